@@ -1,0 +1,14 @@
+#pragma once
+
+#include "storage/StoreResult.h"
+
+#include <QString>
+
+// Writes the fragment and one CR LF into the preview file, in code page 932
+// with no charset declaration. A character that code page 932 cannot hold is
+// written as a numeric character reference, so the preview still shows it.
+// The file is replaced atomically.
+StoreResult WritePreviewFile(const QString& path, const QString& fragment);
+
+// The bytes WritePreviewFile writes.
+QByteArray PreviewFileBytes(const QString& fragment);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "storage/Description.h"
+#include "storage/ProfileStore.h"
+
+// Reads the section `title` of a description file in one call. Missing keys
+// (or a missing section or file) give the defaults: frame width "細", frame
+// blue, background white, item names red, contents black, texts empty.
+// Contents come back with CR LF for every stored TAB; the frame width is the
+// stored text, even when it names no entry of the table.
+Description ReadDescription(const QString& file, const QString& title);
+
+// The 43 keys in save order: pictures, highlight, frame, then per row name
+// colour, content colour, name, content (line breaks stored as TAB).
+QList<IniPair> DescriptionPairs(const Description& d);
+
+// Writes all 43 keys under d.Title in one all-or-nothing call. On failure,
+// failedKey names the key whose text could not be stored (empty when the
+// title itself, or the file, is the problem).
+struct DescriptionSaveResult {
+    StoreResult store;
+    QString failedKey;
+    bool ok() const { return store.ok(); }
+};
+DescriptionSaveResult WriteDescription(const QString& file, const Description& d);

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// One profile file held as the bytes it has on disk. Reading decodes only what
+// is asked for; a change produces new bytes in which every line it does not
+// touch is copied byte for byte (terminators, comments, blank lines and bytes
+// that are not valid code page 932 included).
+//
+// Syntax: a section line is optional blanks, "[", the name, "]" (the name runs
+// from the first "[" to the last "]", scanned as code page 932 characters so a
+// trail byte is never taken for a bracket). A key line is key "=" value: the
+// key is the text before the first "=" with blanks at its ends ignored, the
+// value everything after it, untouched. Lines end in CR LF, LF or CR. Names
+// match exactly; the first of duplicate sections or keys is the one read.
+class IniDocument {
+public:
+    using Pair = QPair<QByteArray, QByteArray>; // encoded key, encoded value
+
+    explicit IniDocument(QByteArray bytes);
+
+    const QByteArray& bytes() const { return bytes_; }
+
+    // Decoded names of all sections in file order, each name once, empty
+    // names left out.
+    QStringList sectionNames() const;
+
+    bool hasSection(const QByteArray& name) const { return findSection(name) >= 0; }
+
+    // Encoded value of key in section, or nullopt when either is missing.
+    std::optional<QByteArray> value(const QByteArray& section, const QByteArray& key) const;
+
+    // All keys of the section in file order (first of duplicates only), or
+    // nullopt when the section is missing.
+    std::optional<QList<Pair>> sectionPairs(const QByteArray& section) const;
+
+    // Sets every pair in one pass: an existing key keeps its line and its text
+    // before "=", a new key goes after the last key of its section, a new
+    // section after the last line of the file. Returns the new bytes.
+    QByteArray withValues(const QByteArray& section, const QList<Pair>& pairs) const;
+
+    // Removes every section of that name with all its lines.
+    QByteArray withoutSection(const QByteArray& section) const;
+
+private:
+    enum class Kind { Other, Section, Key };
+    struct Line {
+        qsizetype start = 0;
+        qsizetype length = 0; // without the terminator
+        qsizetype eolLength = 0;
+        Kind kind = Kind::Other;
+        qsizetype nameStart = 0; // section name, or key
+        qsizetype nameLength = 0;
+        qsizetype valueStart = 0; // key lines: first byte after "="
+    };
+
+    QByteArray name(const Line& l) const { return bytes_.mid(l.nameStart, l.nameLength); }
+    bool nameIs(const Line& l, const QByteArray& n) const;
+    qsizetype findSection(const QByteArray& name, qsizetype from = 0) const;
+    qsizetype sectionEnd(qsizetype header) const;
+    qsizetype findKey(qsizetype header, qsizetype end, const QByteArray& key) const;
+    void classify(Line& l) const;
+
+    QByteArray bytes_;
+    QList<Line> lines_;
+};

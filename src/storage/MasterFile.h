@@ -1,0 +1,19 @@
+#pragma once
+
+#include "storage/ProfileStore.h"
+
+#include <array>
+
+// The item-name master: section "項目名", keys "01" to "30", one name a slot.
+inline const QString MasterSection = QStringLiteral("項目名");
+inline constexpr int MasterSlotCount = 30;
+using MasterSlots = std::array<QString, MasterSlotCount>; // slot N is [N - 1]
+
+MasterSlots ReadMasterSlots(const QString& file);
+
+// The non-empty names in slot order: what the nine item-name lists offer.
+QStringList MasterNameList(const QString& file);
+
+// Writes all thirty keys in one call; a blank name is written as an empty
+// value, any other name as typed. On failure store.pairIndex is the slot - 1.
+StoreResult WriteMasterSlots(const QString& file, const MasterSlots& slots);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "StoreResult.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// Profile (INI) files in code page 932. Every call reads the file, and a write
+// replaces it atomically (a new file renamed over the old one); nothing is
+// cached between calls.
+
+using IniPair = QPair<QString, QString>; // key, value
+
+// A whole section read in one call.
+struct IniSection {
+    bool found = false;
+    QList<IniPair> pairs; // file order
+    // The stored value, or def when the key is missing. An empty stored value
+    // stays empty.
+    QString value(const QString& key, const QString& def = {}) const;
+};
+
+QString GetIniValue(const QString& file, const QString& section, const QString& key,
+                    const QString& def);
+IniSection GetIniSection(const QString& file, const QString& section);
+
+StoreResult PutIniValue(const QString& file, const QString& section, const QString& key,
+                        const QString& value);
+// All pairs in one read and one atomic replace.
+StoreResult PutIniValues(const QString& file, const QString& section,
+                         const QList<IniPair>& pairs);
+
+// Removing a section of a missing file, or a missing section, succeeds.
+StoreResult DeleteSection(const QString& file, const QString& section);
+
+// Replaces names by the section names in file order and returns their count;
+// with none, returns 0 and leaves names as it was.
+int GetSectionNames(QStringList& names, const QString& file);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// What a write to a profile file came to. Writers are all-or-nothing: when the
+// result is not ok, the file is exactly as it was.
+struct StoreResult {
+    enum class Status {
+        Ok,
+        Unrepresentable, // a text holds a character code page 932 cannot hold
+        InvalidText,     // a text that cannot stand on one line (CR, LF, NUL, ...)
+        WriteFailed,     // the file system refused
+    };
+    Status status = Status::Ok;
+    QString badChar;    // Unrepresentable: the first such character
+    int pairIndex = -1; // which pair of a batch held the bad text; -1: the section name
+    QString message;    // WriteFailed: why, for the warning's detail
+
+    bool ok() const { return status == Status::Ok; }
+    explicit operator bool() const { return ok(); }
+
+    static StoreResult Failed(QString why) {
+        StoreResult r;
+        r.status = Status::WriteFailed;
+        r.message = std::move(why);
+        return r;
+    }
+};
