@@ -1,0 +1,24 @@
+#pragma once
+
+#include "startup/Tables.h"
+
+#include <QLabel>
+
+// A bordered label whose background is a colour value. A system colour shows
+// the colour it stands for while the swatch keeps the value itself.
+class ColorSwatch : public QLabel {
+    Q_OBJECT
+public:
+    explicit ColorSwatch(QWidget* parent);
+    ColorValue color() const { return value_; }
+    void setColor(ColorValue value);
+
+Q_SIGNALS:
+    void Click();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    ColorValue value_ = ButtonFaceColor;
+};

@@ -1,0 +1,65 @@
+#include "GazouSlot.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+GazouSlot::GazouSlot(QWidget* parent) : QFrame(parent) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(BorderPx());
+}
+
+void GazouSlot::resizeEvent(QResizeEvent* e) {
+    QFrame::resizeEvent(e);
+    if (canvas_.size() != contentsRect().size()) {
+        QPixmap kept = canvas_;
+        canvas_ = QPixmap(contentsRect().size());
+        canvas_.fill(palette().color(QPalette::Base));
+        if (!kept.isNull()) {
+            QPainter p(&canvas_);
+            p.drawPixmap(0, 0, kept);
+        }
+    }
+}
+
+void GazouSlot::clearCanvas() {
+    if (canvas_.size() != contentsRect().size())
+        canvas_ = QPixmap(contentsRect().size());
+    canvas_.fill(palette().color(QPalette::Base));
+}
+
+void GazouSlot::clearAndPrint(const QStringList& lines) {
+    clearCanvas();
+    QPainter p(&canvas_);
+    p.setPen(palette().color(QPalette::Text));
+    p.setFont(font());
+    const QFontMetrics fm(font());
+    int y = fm.ascent();
+    for (const QString& line : lines) {
+        p.drawText(0, y, line);
+        y += fm.height();
+    }
+    update();
+}
+
+void GazouSlot::clearAndDraw(const QImage& image, int w, int h) {
+    clearCanvas();
+    QPainter p(&canvas_);
+    p.setCompositionMode(QPainter::CompositionMode_Source); // a straight copy
+    p.drawImage(QRect(0, 0, w, h), image);
+    update();
+}
+
+void GazouSlot::paintEvent(QPaintEvent* e) {
+    QFrame::paintEvent(e);
+    QPainter p(this);
+    p.drawPixmap(contentsRect().topLeft(), canvas_);
+}
+
+void GazouSlot::mouseReleaseEvent(QMouseEvent* e) {
+    switch (e->button()) {
+    case Qt::LeftButton: Q_EMIT MouseUp(1); break;
+    case Qt::RightButton: Q_EMIT MouseUp(2); break;
+    case Qt::MiddleButton: Q_EMIT MouseUp(4); break;
+    default: break;
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QFrame>
+#include <QPixmap>
+
+// An image slot: a sunken picture box that keeps what is drawn into it.
+class GazouSlot : public QFrame {
+    Q_OBJECT
+public:
+    explicit GazouSlot(QWidget* parent);
+
+    // Clears to the background, then prints lines from the top left corner.
+    void clearAndPrint(const QStringList& lines);
+    // Clears to the background and draws the image scaled to w x h pixels at
+    // the top left corner of the inside, clipped by the slot.
+    void clearAndDraw(const QImage& image, int w, int h);
+    // What the slot shows, for tests and for painting.
+    const QPixmap& canvas() const { return canvas_; }
+
+    static int BorderPx() { return 2; }
+
+Q_SIGNALS:
+    // 1 left, 2 right, 4 middle, as the button numbers go.
+    void MouseUp(int button);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    void clearCanvas();
+    QPixmap canvas_;
+};

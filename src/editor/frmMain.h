@@ -1,0 +1,173 @@
+#pragma once
+
+#include "startup/Tables.h"
+#include "storage/Description.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class ColorSwatch;
+class FileListBox;
+class Frame;
+class GazouSlot;
+class QAction;
+class QComboBox;
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
+class QWidget;
+
+// The main window: file and title lists on the left, the description editor
+// on the right, the command panel at the bottom, and a compact panel that
+// stands in for the editor while "編集領域を隠す" is ticked. The description
+// being edited lives in the controls and in GazouFile.
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    frmMain();
+    ~frmMain() override;
+
+    // The description as the controls hold it now, saved or not.
+    Description CurrentDescription() const;
+
+    // Operations the other windows rely on.
+    void ShowModalForm(QDialog* window);
+    void KeepEditTexts(bool keep);
+    void LoadKoumokuList();
+    // False, with the slot and its path unchanged, when the file is no picture.
+    bool ShowGazou(int index, const QString& path);
+    void ClearGazou(int index);
+    bool NoticesOff() const;
+    // The selected entry of the title list, or the empty text.
+    QString SelectedTitle() const;
+
+    // Window fields.
+    bool FirstActivate = true;
+    bool WasMinimized = false;
+    QStringList Titles;
+    QString SavedWakuHaba;
+    std::array<QString, 10> SavedKoumoku; // 1 to 9
+    int GazouBoxWidth = 0;                // twips
+    int GazouBoxHeight = 0;
+    std::array<QString, 3> GazouFile;
+
+    // Controls, named as their objectName says; arrays are indexed as the
+    // rows (1 to 9) and slots (0 to 2) are.
+    Frame* fraSelFile;
+    Frame* fraSelTitle;
+    Frame* fraEdit;
+    Frame* fraRegFile;
+    Frame* fraProc;
+    Frame* fraProc2;
+    FileListBox* filSelFile;
+    FileListBox* filRegFile;
+    QListWidget* lstTitle;
+    QPushButton* cmdDelFile;
+    QPushButton* cmdDelTitle;
+    QPushButton* cmdMakeFile;
+    QPushButton* cmdAdd;
+    QPushButton* cmdView;
+    QPushButton* cmdView2;
+    std::array<QPushButton*, 3> cmdGazou;
+    std::array<QPushButton*, 3> cmdGazou2;
+    QPushButton* cmdTitleCopy;
+    QPushButton* cmdTitleCopy2;
+    QPushButton* cmdNaiyouCopy;
+    QPushButton* cmdNaiyouCopy2;
+    QPushButton* cmdEditKoumoku;
+    QPushButton* cmdEnd;
+    QPushButton* cmdEnd2;
+    QLineEdit* txtTitle;
+    std::array<GazouSlot*, 3> picGazou;
+    QLineEdit* txtOnePoint;
+    QComboBox* cboWakuHaba;
+    ColorSwatch* lblWakuColor;
+    ColorSwatch* lblWakuBackColor;
+    QWidget* fraWaku;
+    QWidget* fraNaiyou;
+    QScrollBar* vscrNaiyou;
+    std::array<QComboBox*, 10> cboKoumoku{};
+    std::array<ColorSwatch*, 10> lblKoumokuColor{};
+    std::array<ColorSwatch*, 10> lblNaiyouColor{};
+    std::array<QPlainTextEdit*, 10> txtNaiyou{};
+    QAction* mnuDispEditHide;
+    QAction* mnuDispTop;
+    QAction* mnuMsgInfo;
+    QAction* mnuHelpVer;
+
+    // The outer sizes of the two modes, in twips.
+    static constexpr int FullWidth = 11610, FullHeight = 10275;
+    static constexpr int CompactWidth = 3760, CompactHeight = 8145;
+    // Caption, menu bar and borders of the window, in twips.
+    static constexpr int DecorationWidth = 90, DecorationHeight = 660;
+
+public Q_SLOTS:
+    void Form_Activate();
+    void vscrNaiyou_Change(int value);
+    void cmdEnd_Click();
+    void mnuDispEditHide_Click();
+    void mnuDispTop_Click();
+    void mnuHelpVer_Click();
+
+    void filSelFile_Click();
+    void cmdDelFile_Click();
+    void cmdDelTitle_Click();
+    void cmdMakeFile_Click();
+
+    void lstTitle_Click();
+    void cmdAdd_Click();
+    void picGazou_MouseUp(int index, int button);
+    void lblWakuColor_Click();
+    void lblWakuBackColor_Click();
+    void lblKoumokuColor_Click(int index);
+    void lblNaiyouColor_Click(int index);
+
+    void cmdView_Click();
+    void cmdView2_Click();
+    void cmdGazou_Click(int index);
+    void cmdGazou2_Click(int index);
+    void cmdTitleCopy_Click();
+    void cmdTitleCopy2_Click();
+    void cmdNaiyouCopy_Click();
+    void cmdNaiyouCopy2_Click();
+    void cmdEditKoumoku_Click();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override; // Form_QueryUnload
+
+private:
+    void Form_Load();
+    void BuildLists();
+    void BuildEditArea();
+    void BuildItemRows();
+    void BuildCommandPanels();
+    void BuildMenus();
+    void SetOuterSize(int widthTwips, int heightTwips);
+    void Notice(const QString& text);
+    void Warn(const QString& text, QWidget* focus = nullptr);
+    bool HasNaiyou();
+    void ResetIndicators();
+    void ShowDescription(const Description& d);
+    void SetWakuHabaText(const QString& name);
+    void PickColor(ColorSwatch* swatch);
+    void CopyToClipboard(const QString& text, const QString& firstLine);
+    bool TitleSelected(const QString& warning);
+    void FocusControl(QWidget* w);
+    QWidget* ControlForKey(const QString& key);
+    QString ReferencePath() const;
+    QString RegistrationPath() const;
+};
+
+// Sets the background of a graphical button; the value stays readable in the
+// "backColor" property.
+void SetBackColor(QPushButton* button, ColorValue color);
+ColorValue BackColor(const QPushButton* button);
+
+inline constexpr ColorValue IndicatorOn = 0x00FFFF00; // cyan

@@ -1,0 +1,108 @@
+// The reference and registration file lists and the title list: listing,
+// creating and deleting description files and titles.
+#include "editor/FileNames.h"
+#include "editor/frmMain.h"
+#include "platform/FileListBox.h"
+#include "platform/Platform.h"
+#include "startup/Globals.h"
+#include "storage/ProfileStore.h"
+#include "storage/TextProcs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+
+void frmMain::ResetIndicators() {
+    for (QPushButton* b : cmdGazou2)
+        SetBackColor(b, ButtonFaceColor);
+    SetBackColor(cmdTitleCopy2, ButtonFaceColor);
+    SetBackColor(cmdNaiyouCopy2, ButtonFaceColor);
+}
+
+QString frmMain::SelectedTitle() const {
+    const QList<QListWidgetItem*> items = lstTitle->selectedItems();
+    return items.isEmpty() ? QString() : items.first()->text();
+}
+
+void frmMain::filSelFile_Click() {
+    const QString path = ReferencePath();
+    {
+        const QSignalBlocker quiet(lstTitle);
+        lstTitle->clear();
+    }
+    if (GetSectionNames(Titles, path) > 0) {
+        const QSignalBlocker quiet(lstTitle);
+        lstTitle->addItems(Titles);
+        lstTitle->setCurrentRow(-1);
+    }
+    ResetIndicators();
+}
+
+void frmMain::cmdDelFile_Click() {
+    const QString name = filSelFile->selectedName();
+    if (name.isEmpty()) {
+        Warn(QStringLiteral("削除するファイルを選択して下さい。"));
+    } else if (Platform().question(this, QStringLiteral("このファイルを削除しても宜しいですか？"))) {
+        if (!QFile::remove(DataPath + u'/' + name)) {
+            Warn(QStringLiteral("ファイルを削除できませんでした。"));
+        } else {
+            filSelFile->refresh();
+            lstTitle->clear();
+            filRegFile->refresh();
+            Notice(QStringLiteral("削除しました。"));
+        }
+    }
+    filSelFile->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMain::cmdDelTitle_Click() {
+    const QString title = SelectedTitle();
+    if (title.isEmpty()) {
+        Warn(QStringLiteral("削除するタイトルを選択して下さい。"));
+    } else if (Platform().question(this, QStringLiteral("このタイトルを削除しても宜しいですか？"))) {
+        if (!DeleteSection(ReferencePath(), title)) {
+            Warn(QStringLiteral("タイトルを削除できませんでした。"));
+        } else {
+            filSelFile_Click();
+            Notice(QStringLiteral("削除しました。"));
+        }
+    }
+    lstTitle->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMain::cmdMakeFile_Click() {
+    const QString prompt = QStringLiteral("作成するファイル名を入力して下さい。") + CrLf +
+                           QStringLiteral("　　＜＜＜　重　要　＞＞＞") + CrLf +
+                           QStringLiteral("拡張子（ファイル名の後ろの「.dat」）は、") + CrLf +
+                           QStringLiteral("自動付加しますので、ファイル名だけで結構です。");
+    const QString typed = Platform().inputBox(this, prompt, InputCaption, QString());
+    if (IsBlank(typed))
+        return;
+    const QString refused = QStringLiteral("Windows規定外のファイル名の為、作成できませんでした。");
+    if (!IsValidFileName(typed)) {
+        Warn(refused);
+        return;
+    }
+    const QString name = typed + QStringLiteral(".dat");
+    // Windows sees names without regard to letter case; so does this test, so
+    // that the folder still works when it moves there.
+    const QStringList existing = QDir(DataPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    for (const QString& e : existing) {
+        if (e.compare(name, Qt::CaseInsensitive) == 0) {
+            Warn(QStringLiteral("同じファイルが存在する為、作成できませんでした。"));
+            return;
+        }
+    }
+    QFile f(DataPath + u'/' + name);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        Warn(refused);
+        return;
+    }
+    f.close();
+    filSelFile->refresh();
+    lstTitle->clear();
+    filRegFile->refresh();
+    filRegFile->setFocus(Qt::OtherFocusReason);
+    Notice(QStringLiteral("作成しました。"));
+}

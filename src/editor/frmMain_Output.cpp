@@ -1,0 +1,108 @@
+// Preview, clipboard copies and the item-name master window, from both
+// command panels.
+#include "editor/frmMain.h"
+#include "master/frmMst.h"
+#include "output/HtmlBuilder.h"
+#include "output/OutputTexts.h"
+#include "output/PreviewFile.h"
+#include "output/frmBrowser.h"
+#include "platform/Platform.h"
+#include "startup/Globals.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+
+bool frmMain::HasNaiyou() {
+    if (HasItemText(CurrentDescription()))
+        return true;
+    Warn(QStringLiteral("内容がありません。"));
+    return false;
+}
+
+bool frmMain::TitleSelected(const QString& warning) {
+    if (!SelectedTitle().isEmpty())
+        return true;
+    Warn(warning, lstTitle);
+    return false;
+}
+
+void frmMain::cmdView_Click() {
+    if (!HasNaiyou())
+        return;
+    const QString html = MakeHtml(CurrentDescription());
+    if (!WritePreviewFile(PreviewFile, html)) {
+        Warn(QStringLiteral("プレビューファイルを作成できませんでした。"));
+        return;
+    }
+    KeepEditTexts(true);
+    frmBrowser preview(PreviewFile, this);
+    ShowModalForm(&preview);
+    KeepEditTexts(false);
+}
+
+void frmMain::cmdView2_Click() {
+    if (TitleSelected(QStringLiteral("プレビューするタイトルを選択して下さい。")))
+        cmdView_Click();
+}
+
+void frmMain::CopyToClipboard(const QString& text, const QString& firstLine) {
+    if (!Platform().setClipboardText(text)) {
+        Warn(QStringLiteral("クリップボードにコピーできませんでした。"));
+        return;
+    }
+    Notice(firstLine + CrLf + PasteHelpText());
+}
+
+void frmMain::cmdGazou_Click(int index) {
+    const QString& path = GazouFile[size_t(index)];
+    if (IsBlank(path)) {
+        Warn(QStringLiteral("画像がありません。"));
+        return;
+    }
+    CopyToClipboard(path, QStringLiteral("画像ファイル名をクリップボードにコピーしました。"));
+}
+
+void frmMain::cmdTitleCopy_Click() {
+    const QString title = txtTitle->text();
+    if (IsBlank(title)) {
+        Warn(QStringLiteral("タイトルがありません。"));
+        return;
+    }
+    CopyToClipboard(title, QStringLiteral("タイトルをクリップボードにコピーしました。"));
+}
+
+void frmMain::cmdNaiyouCopy_Click() {
+    if (!HasNaiyou())
+        return;
+    CopyToClipboard(MakeHtml(CurrentDescription()),
+                    QStringLiteral("内容をクリップボードにコピーしました。"));
+}
+
+namespace {
+const QString CopyNeedsTitle = QStringLiteral("コピーするタイトルを選択して下さい。");
+}
+
+void frmMain::cmdGazou2_Click(int index) {
+    if (TitleSelected(CopyNeedsTitle))
+        cmdGazou_Click(index);
+}
+
+void frmMain::cmdTitleCopy2_Click() {
+    if (TitleSelected(CopyNeedsTitle))
+        cmdTitleCopy_Click();
+}
+
+void frmMain::cmdNaiyouCopy2_Click() {
+    if (TitleSelected(CopyNeedsTitle))
+        cmdNaiyouCopy_Click();
+}
+
+void frmMain::cmdEditKoumoku_Click() {
+    KeepEditTexts(true);
+    {
+        frmMst master(NoticesOff(), this);
+        ShowModalForm(&master);
+    }
+    LoadKoumokuList();
+    KeepEditTexts(false);
+}

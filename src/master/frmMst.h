@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+
+class QLineEdit;
+class QPushButton;
+
+// Edits the thirty item names of the master file and saves them in one step.
+class frmMst : public QDialog {
+    Q_OBJECT
+public:
+    frmMst(bool noticesOff, QWidget* parent);
+
+    bool Registered = false;
+    std::array<QLineEdit*, 31> txtKoumoku{}; // 1 to 30
+    QPushButton* cmdReg;
+    QPushButton* cmdCancel;
+
+public Q_SLOTS:
+    void cmdReg_Click();
+    void cmdCancel_Click();
+
+protected:
+    void showEvent(QShowEvent* e) override; // Form_Activate
+    void closeEvent(QCloseEvent* e) override; // Form_QueryUnload
+    void reject() override;                   // Escape asks too
+
+private:
+    void Form_Activate();
+    bool noticesOff_;
+    bool activated_ = false;
+};

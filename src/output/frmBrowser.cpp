@@ -1,0 +1,126 @@
+#include "frmBrowser.h"
+
+#include "output/BrowserLayout.h"
+#include "platform/Platform.h"
+#include "platform/Twips.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <cmath>
+
+bool OpenLinkOutside(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return false;
+    return Platform().openUrl(url);
+}
+
+namespace {
+
+// Navigations other than the preview file itself go outside.
+class PreviewPage : public QWebEnginePage {
+public:
+    PreviewPage(const QUrl& home, QObject* parent) : QWebEnginePage(parent), home_(home) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        if (type == NavigationTypeTyped || (url == home_ && type != NavigationTypeLinkClicked))
+            return true;
+        if (isMainFrame || type == NavigationTypeLinkClicked) {
+            OpenLinkOutside(url);
+            return false;
+        }
+        return url.isLocalFile(); // frames of the seller's own markup: local files only
+    }
+
+    // target="_blank": a page that only hands its address on.
+    QWebEnginePage* createWindow(WebWindowType) override {
+        auto* relay = new RelayPage(this);
+        return relay;
+    }
+
+private:
+    class RelayPage : public QWebEnginePage {
+    public:
+        explicit RelayPage(QObject* parent) : QWebEnginePage(parent) {}
+
+    protected:
+        bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
+            OpenLinkOutside(url);
+            deleteLater();
+            return false;
+        }
+    };
+
+    QUrl home_;
+};
+
+} // namespace
+
+frmBrowser::frmBrowser(const QString& previewFile, QWidget* parent) : QDialog(parent) {
+    Form_Load(previewFile);
+}
+
+void frmBrowser::Form_Load(const QString& previewFile) {
+    setObjectName(QStringLiteral("frmBrowser"));
+    setWindowTitle(QStringLiteral("プレビュー"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("text-html")));
+    resize(TwipsToPx(Width), TwipsToPx(Height));
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+
+    const QUrl url = QUrl::fromLocalFile(previewFile);
+    brwWebBrowser = new QWebEngineView(this);
+    brwWebBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
+    auto* page = new PreviewPage(url, brwWebBrowser);
+    QWebEngineSettings* s = page->settings();
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    // The file is code page 932 with no declaration of its own.
+    s->setDefaultTextEncoding(QStringLiteral("Shift_JIS"));
+    brwWebBrowser->setPage(page);
+    connect(page, &QWebEnginePage::loadFinished, this, &frmBrowser::loadFinished);
+
+    cmdClose = new QPushButton(QStringLiteral("閉　じ　る"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->resize(TwipsToPx(1335), TwipsToPx(435));
+    cmdClose->setAutoDefault(false);
+    connect(cmdClose, &QPushButton::clicked, this, &frmBrowser::cmdClose_Click);
+
+    InResize = false;
+    Form_Resize();
+    brwWebBrowser->load(url);
+}
+
+void frmBrowser::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    Form_Resize();
+}
+
+void frmBrowser::Form_Resize() {
+    if (InResize)
+        return;
+    InResize = true;
+    // Outer size; without a window frame yet, the client size stands in.
+    const QSize frameExtra = frameGeometry().size() - size();
+    if (PxToTwips(width() + frameExtra.width()) < BrowserMinWidth)
+        resize(TwipsToPx(BrowserMinWidth) - frameExtra.width(), height());
+    if (PxToTwips(height() + frameExtra.height()) < BrowserMinHeight)
+        resize(width(), TwipsToPx(BrowserMinHeight) - frameExtra.height());
+    const BrowserLayout l = LayBrowser(PxToTwips(width()), PxToTwips(height()), PxToTwips(cmdClose->width()));
+    brwWebBrowser->setGeometry(TwipsRect(l.browser.x(), l.browser.y(), l.browser.width(), l.browser.height()));
+    cmdClose->move(TwipsToPx(l.buttonLeft), TwipsToPx(l.buttonTop));
+    InResize = false;
+}
+
+void frmBrowser::cmdClose_Click() { close(); }

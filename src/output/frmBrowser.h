@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+class QWebEngineView;
+
+// The preview: the preview file as the browser engine renders it. Scripts do
+// not run, and a clicked link opens in the default browser (http and https
+// only), never inside the preview.
+class frmBrowser : public QDialog {
+    Q_OBJECT
+public:
+    frmBrowser(const QString& previewFile, QWidget* parent);
+
+    QWebEngineView* brwWebBrowser;
+    QPushButton* cmdClose;
+    bool InResize = false;
+
+    static constexpr int Width = 10215, Height = 7860;
+
+Q_SIGNALS:
+    void loadFinished();
+
+public Q_SLOTS:
+    void cmdClose_Click();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void Form_Load(const QString& previewFile);
+    void Form_Resize();
+};
+
+// Opens a link of the preview outside it, when it is an http or https address.
+bool OpenLinkOutside(const QUrl& url);

@@ -1,0 +1,90 @@
+#include "FakePlatform.h"
+
+#include "platform/QtPlatform.h"
+
+#include <QGuiApplication>
+#include <QClipboard>
+#include <QMimeData>
+
+FakePlatform::FakePlatform() { SetPlatform(this); }
+FakePlatform::~FakePlatform() { SetPlatform(nullptr); }
+
+FakePlatform::Prompt FakePlatform::take() {
+    if (prompts.isEmpty())
+        return Prompt{QStringLiteral("(none)"), {}, {}, {}, {}, {}};
+    return prompts.takeFirst();
+}
+
+QString FakePlatform::leftovers() const {
+    QStringList l;
+    for (const Prompt& p : prompts)
+        l.append(p.kind + QStringLiteral(": ") + p.text);
+    for (const QString& u : unexpected)
+        l.append(QStringLiteral("unanswered ") + u);
+    for (int i = 0; i < answers.size(); ++i)
+        l.append(QStringLiteral("unused answer ") + answers[i].toString());
+    return l.join(u'\n');
+}
+
+std::optional<QVariant> FakePlatform::next(const QString& what) {
+    if (answers.isEmpty()) {
+        unexpected.append(what);
+        return std::nullopt;
+    }
+    return answers.takeFirst();
+}
+
+void FakePlatform::warning(QWidget*, const QString& text, const QString& caption) {
+    prompts.append({QStringLiteral("warning"), text, caption, QStringLiteral("exclamation"),
+                    QStringLiteral("OK"), QStringLiteral("OK")});
+}
+
+void FakePlatform::notice(QWidget*, const QString& text) {
+    prompts.append({QStringLiteral("notice"), text, NoticeCaption, QStringLiteral("information"),
+                    QStringLiteral("OK"), QStringLiteral("OK")});
+}
+
+bool FakePlatform::question(QWidget*, const QString& text) {
+    prompts.append({QStringLiteral("question"), text, QuestionCaption, QStringLiteral("question"),
+                    QStringLiteral("YesNo"), QStringLiteral("No")});
+    const auto a = next(QStringLiteral("question: ") + text);
+    return a && a->toBool();
+}
+
+QString FakePlatform::inputBox(QWidget*, const QString& prompt, const QString& caption,
+                               const QString& defaultText) {
+    prompts.append({QStringLiteral("input"), prompt, caption, {}, QStringLiteral("OKCancel"),
+                    defaultText});
+    const auto a = next(QStringLiteral("input: ") + prompt);
+    return a ? a->toString() : QString();
+}
+
+std::optional<ColorValue> FakePlatform::chooseColor(QWidget*, ColorValue shown) {
+    prompts.append({QStringLiteral("color"), QString::number(shown), {}, {}, {}, {}});
+    const auto a = next(QStringLiteral("color"));
+    if (!a || !a->isValid())
+        return std::nullopt;
+    return ColorValue(a->toInt());
+}
+
+QString FakePlatform::openFileName(QWidget*, const QString& filter) {
+    prompts.append({QStringLiteral("file"), filter, {}, {}, {}, {}});
+    const auto a = next(QStringLiteral("file"));
+    return a ? a->toString() : QString();
+}
+
+bool FakePlatform::setClipboardText(const QString& text) {
+    if (clipboardFails)
+        return false;
+    if (useRealClipboard)
+        return QtPlatform().setClipboardText(text);
+    clipboard = text;
+    return true;
+}
+
+bool FakePlatform::openUrl(const QUrl& url) {
+    openedUrls.append(url);
+    return true;
+}
+
+void FakePlatform::setTopMost(QWidget* window, bool onTop) { topMostCalls.append({window, onTop}); }

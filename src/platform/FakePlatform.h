@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+
+// Scripted services for tests: every prompt is recorded, answers come from a
+// queue, and a prompt that needs an answer when none is queued is recorded as
+// unexpected (and answered No / cancelled).
+class FakePlatform : public PlatformServices {
+public:
+    struct Prompt {
+        QString kind; // "warning", "notice", "question", "input", "color", "file"
+        QString text;
+        QString caption;
+        QString icon;    // "exclamation", "information", "question", ""
+        QString buttons; // "OK", "YesNo", "OKCancel", ""
+        QString defaultButton;
+    };
+
+    FakePlatform();
+    ~FakePlatform() override;
+
+    // Answers: bool for question, QString for input and file, ColorValue (int)
+    // or an invalid QVariant (cancel) for colour.
+    void queue(const QVariant& answer) { answers.append(answer); }
+
+    // Takes the oldest recorded prompt; a failed test when there is none.
+    Prompt take();
+    bool noPrompts() const { return prompts.isEmpty(); }
+    // What is left: prompts not taken and prompts that had no answer.
+    QString leftovers() const;
+
+    QList<Prompt> prompts;
+    QList<QVariant> answers;
+    QStringList unexpected;
+
+    QString clipboard = QStringLiteral("(untouched)");
+    bool clipboardFails = false;
+    bool useRealClipboard = false;
+    QList<QUrl> openedUrls;
+    QList<QPair<QWidget*, bool>> topMostCalls;
+
+    void warning(QWidget* parent, const QString& text, const QString& caption) override;
+    void notice(QWidget* parent, const QString& text) override;
+    bool question(QWidget* parent, const QString& text) override;
+    QString inputBox(QWidget* parent, const QString& prompt, const QString& caption,
+                     const QString& defaultText) override;
+    std::optional<ColorValue> chooseColor(QWidget* parent, ColorValue shown) override;
+    QString openFileName(QWidget* parent, const QString& filter) override;
+    bool setClipboardText(const QString& text) override;
+    bool openUrl(const QUrl& url) override;
+    void setTopMost(QWidget* window, bool onTop) override;
+
+private:
+    std::optional<QVariant> next(const QString& what);
+};

@@ -1,0 +1,39 @@
+#include "FileListBox.h"
+
+#include <QDir>
+
+FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Selection, not the current row: focus alone makes a row current.
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!selectedName().isEmpty())
+            Q_EMIT Click();
+    });
+}
+
+void FileListBox::setFolder(const QString& folder, const QString& pattern) {
+    folder_ = folder;
+    pattern_ = pattern;
+    refresh();
+}
+
+void FileListBox::refresh() {
+    const QSignalBlocker quiet(this);
+    clear();
+    if (folder_.isEmpty())
+        return;
+    QDir dir(folder_);
+    addItems(dir.entryList({pattern_}, QDir::Files | QDir::Hidden, QDir::Name));
+    setCurrentRow(-1);
+}
+
+QString FileListBox::selectedName() const {
+    const QList<QListWidgetItem*> items = selectedItems();
+    return items.isEmpty() ? QString() : items.first()->text();
+}
+
+void FileListBox::selectName(const QString& name) {
+    const auto found = findItems(name, Qt::MatchExactly);
+    if (!found.isEmpty())
+        setCurrentItem(found.first());
+}

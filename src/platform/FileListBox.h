@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QListWidget>
+
+// The names of the files in one folder that match a pattern (letter case
+// ignored), sorted; shows changes only when refreshed.
+class FileListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit FileListBox(QWidget* parent);
+    void setFolder(const QString& folder, const QString& pattern);
+    // Reads the folder again; the selection is dropped.
+    void refresh();
+    // The selected name, or the empty text.
+    QString selectedName() const;
+    int fileCount() const { return count(); }
+    // Selects a name (as a click would), for keyboard-free callers.
+    void selectName(const QString& name);
+
+Q_SIGNALS:
+    void Click();
+
+private:
+    QString folder_;
+    QString pattern_;
+};

@@ -1,0 +1,128 @@
+#include "QtPlatform.h"
+
+#include "platform/Colors.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+PlatformServices* installed = nullptr;
+
+QString Plain(const QString& text) {
+    // Message boxes show the CR LF of the program's texts as one break.
+    QString t = text;
+    return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+void Message(QWidget* parent, QMessageBox::Icon icon, const QString& text, const QString& caption) {
+    QMessageBox box(icon, caption, Plain(text), QMessageBox::Ok, parent);
+    box.exec();
+}
+
+// The window manager's keep-above state (EWMH), changed on a mapped window
+// without moving, resizing or activating it.
+bool SetKeepAboveX11(QWidget* window, bool onTop) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !window->windowHandle())
+        return false;
+    xcb_connection_t* c = x11->connection();
+    auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+        xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+        free(r);
+        return a;
+    };
+    const xcb_atom_t state = atom("_NET_WM_STATE");
+    const xcb_atom_t above = atom("_NET_WM_STATE_ABOVE");
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = xcb_window_t(window->windowHandle()->winId());
+    ev.type = state;
+    ev.data.data32[0] = onTop ? 1 : 0; // _NET_WM_STATE_ADD / _REMOVE
+    ev.data.data32[1] = above;
+    ev.data.data32[3] = 1; // source: a normal application
+    xcb_send_event(c, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+    return true;
+}
+
+} // namespace
+
+PlatformServices& Platform() {
+    static QtPlatform qt;
+    return installed ? *installed : qt;
+}
+
+void SetPlatform(PlatformServices* services) { installed = services; }
+
+void QtPlatform::warning(QWidget* parent, const QString& text, const QString& caption) {
+    Message(parent, QMessageBox::Warning, text, caption);
+}
+
+void QtPlatform::notice(QWidget* parent, const QString& text) {
+    Message(parent, QMessageBox::Information, text, NoticeCaption);
+}
+
+bool QtPlatform::question(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, QuestionCaption, Plain(text),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString QtPlatform::inputBox(QWidget* parent, const QString& prompt, const QString& caption,
+                             const QString& defaultText) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, caption, Plain(prompt), QLineEdit::Normal,
+                                               defaultText, &ok);
+    return ok ? text : QString();
+}
+
+std::optional<ColorValue> QtPlatform::chooseColor(QWidget* parent, ColorValue shown) {
+    const QColor c = QColorDialog::getColor(ToQColor(shown), parent);
+    if (!c.isValid())
+        return std::nullopt;
+    return FromQColor(c);
+}
+
+QString QtPlatform::openFileName(QWidget* parent, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+}
+
+bool QtPlatform::setClipboardText(const QString& text) {
+    QClipboard* cb = QGuiApplication::clipboard();
+    cb->clear();
+    auto* data = new QMimeData;
+    data->setText(text);
+    cb->setMimeData(data); // the text alone, nothing else
+    return cb->text() == text;
+}
+
+bool QtPlatform::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+void QtPlatform::setTopMost(QWidget* window, bool onTop) {
+    if (window->isVisible() && SetKeepAboveX11(window, onTop))
+        return;
+    // Not shown yet (or not on X11): the hint takes effect when it is shown.
+    const bool visible = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (visible)
+        window->show();
+}

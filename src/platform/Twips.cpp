@@ -1,0 +1,52 @@
+#include "Twips.h"
+
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+double Dpi() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->logicalDotsPerInch() : 96.0;
+}
+} // namespace
+
+int TwipsToPx(double twips) { return int(std::lround(twips * Dpi() / 1440.0)); }
+double PxToTwips(int px) { return px * 1440.0 / Dpi(); }
+
+QRect TwipsRect(int left, int top, int width, int height) {
+    return QRect(TwipsToPx(left), TwipsToPx(top), TwipsToPx(width), TwipsToPx(height));
+}
+
+void Place(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(TwipsRect(left, top, width, height));
+}
+
+QFont PGothic(double points, bool bold) {
+    QFont f;
+    f.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
+                   QStringLiteral("IPAGothic")});
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QFont Gothic(double points) {
+    QFont f;
+    f.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")});
+    f.setPointSizeF(points);
+    f.setStyleHint(QFont::Monospace);
+    return f;
+}
+
+QString TextOf(const QPlainTextEdit* box) {
+    return box->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+}
+
+void SetTextOf(QPlainTextEdit* box, const QString& crlfText) {
+    QString t = crlfText;
+    box->setPlainText(t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}

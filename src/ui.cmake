@@ -1,0 +1,35 @@
+# Windows, controls and the program itself.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+
+add_library(koropotto_ui STATIC
+  platform/Colors.cpp
+  platform/FileListBox.cpp
+  platform/Frame.cpp
+  platform/QtPlatform.cpp
+  platform/Twips.cpp
+  startup/basMain.cpp
+  startup/frmVer.cpp
+  editor/ColorSwatch.cpp
+  editor/FileNames.cpp
+  editor/GazouSlot.cpp
+  editor/frmMain.cpp
+  editor/frmMain_Colors.cpp
+  editor/frmMain_Gazou.cpp
+  editor/frmMain_Lists.cpp
+  editor/frmMain_Load.cpp
+  editor/frmMain_Output.cpp
+  editor/frmMain_Save.cpp
+  master/frmMst.cpp
+  output/BrowserLayout.cpp
+  output/frmBrowser.cpp
+)
+target_link_libraries(koropotto_ui PUBLIC koropotto_core Qt6::Widgets Qt6::WebEngineWidgets PkgConfig::XCB)
+
+# The scripted platform for tests.
+add_library(koropotto_fake STATIC platform/FakePlatform.cpp)
+target_link_libraries(koropotto_fake PUBLIC koropotto_ui)
+
+add_executable(koropotto startup/main.cpp)
+target_link_libraries(koropotto PRIVATE koropotto_ui)
+set_target_properties(koropotto PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)

@@ -1,0 +1,190 @@
+#include "editor/FileNames.h"
+#include "storage/ProfileStore.h"
+#include "support/EditorFixture.h"
+#include "support/FileHelpers.h"
+
+namespace {
+const QString MakePrompt = QStringLiteral(
+    "作成するファイル名を入力して下さい。\r\n　　＜＜＜　重　要　＞＞＞\r\n"
+    "拡張子（ファイル名の後ろの「.dat」）は、\r\n自動付加しますので、ファイル名だけで結構です。");
+const QString Refused = QStringLiteral("Windows規定外のファイル名の為、作成できませんでした。");
+} // namespace
+
+class tst_FileLists : public QObject {
+    Q_OBJECT
+    EditorFixture f;
+
+    QStringList listed(const FileListBox* l) {
+        QStringList names;
+        for (int i = 0; i < l->count(); ++i)
+            names.append(l->item(i)->text());
+        return names;
+    }
+
+private Q_SLOTS:
+    void init() { f = EditorFixture(); f.start(); }
+    void cleanup() { f.finish(); }
+
+    void fileNameTest_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("plain") << "12月22日出品" << true;
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("spaces and dots") << " a. b " << true;
+        for (const char* c : {"\\", "?", ":", "*", "/", "<", ">", "|", "\""})
+            QTest::newRow(c) << QStringLiteral("a%1b").arg(QLatin1String(c)) << false;
+    }
+    void fileNameTest() {
+        QFETCH(QString, name);
+        QFETCH(bool, valid);
+        QCOMPARE(IsValidFileName(name), valid);
+    }
+
+    void createFile_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("warning"); // empty: created
+        QTest::addColumn<QString>("created");
+        QTest::newRow("plain") << "出品" << "" << "出品.dat";
+        QTest::newRow("extension added again") << "x.dat" << "" << "x.dat.dat";
+        QTest::newRow("spaces kept") << " 前後 " << "" << " 前後 .dat";
+        QTest::newRow("forbidden") << "a/b" << Refused << "";
+        QTest::newRow("quote") << "a\"b" << Refused << "";
+        QTest::newRow("exists") << "サンプル" << "同じファイルが存在する為、作成できませんでした。" << "";
+        QTest::newRow("exists in other case") << "KOUMOKU.MST" << "" << "KOUMOKU.MST.dat";
+        QTest::newRow("too long for the file system") << QString(300, u'a') << Refused << "";
+    }
+    void createFile() {
+        QFETCH(QString, typed);
+        QFETCH(QString, warning);
+        QFETCH(QString, created);
+        const QByteArray sample = ReadAll(f.path("サンプル.dat"));
+        const QStringList before = QDir(DataPath).entryList(QDir::Files);
+        f.fake->queue(typed);
+        f.w->cmdMakeFile->click();
+        const FakePlatform::Prompt input = f.fake->take();
+        QCOMPARE(input.text, MakePrompt);
+        QCOMPARE(input.caption, QStringLiteral("入力"));
+        if (!warning.isEmpty()) {
+            f.expect("warning", warning);
+            QCOMPARE(QDir(DataPath).entryList(QDir::Files), before);
+        } else {
+            f.expect("notice", QStringLiteral("作成しました。"));
+            QCOMPARE(QFileInfo(f.path(created)).size(), 0);
+            QVERIFY(listed(f.w->filSelFile).contains(created));
+            QVERIFY(listed(f.w->filRegFile).contains(created));
+            QCOMPARE(f.w->lstTitle->count(), 0);
+            QCOMPARE(QApplication::focusWidget(), f.w->filRegFile);
+            f.pickReference(created);
+            QCOMPARE(f.w->lstTitle->count(), 0);
+        }
+        QCOMPARE(ReadAll(f.path("サンプル.dat")), sample);
+    }
+
+    void blankOrCancelledNameDoesNothing() {
+        for (const QString& typed : {QString(), QStringLiteral(" 　 ")}) {
+            f.fake->queue(typed);
+            f.w->cmdMakeFile_Click();
+            QCOMPARE(f.fake->take().kind, QStringLiteral("input"));
+            f.expectNothing();
+        }
+        QCOMPARE(QDir(DataPath).entryList({"*.dat"}, QDir::Files).size(), 1);
+    }
+
+    void noticeSwitchSilencesCreation() {
+        f.w->mnuMsgInfo->trigger();
+        f.fake->queue(QStringLiteral("静か"));
+        f.w->cmdMakeFile_Click();
+        QCOMPARE(f.fake->take().kind, QStringLiteral("input"));
+        f.expectNothing();
+        QVERIFY(QFile::exists(f.path("静か.dat")));
+    }
+
+    void deleteFile() {
+        f.w->cmdDelFile_Click();
+        f.expect("warning", QStringLiteral("削除するファイルを選択して下さい。"));
+        QCOMPARE(QApplication::focusWidget(), f.w->filSelFile);
+
+        f.pickReference(QStringLiteral("サンプル.dat"));
+        QCOMPARE(f.w->lstTitle->count(), 3);
+        f.load(QStringLiteral("◆ひょうたん"));
+        f.fake->queue(false);
+        f.w->cmdDelFile_Click();
+        f.expect("question", QStringLiteral("このファイルを削除しても宜しいですか？"));
+        QVERIFY(QFile::exists(f.path("サンプル.dat")));
+        QCOMPARE(f.w->lstTitle->count(), 3);
+
+        f.fake->queue(true);
+        f.w->cmdDelFile_Click();
+        f.expect("question", QStringLiteral("このファイルを削除しても宜しいですか？"));
+        f.expect("notice", QStringLiteral("削除しました。"));
+        QVERIFY(!QFile::exists(f.path("サンプル.dat")));
+        QCOMPARE(f.w->filSelFile->count(), 0);
+        QCOMPARE(f.w->filRegFile->count(), 0);
+        QCOMPARE(f.w->lstTitle->count(), 0);
+        QCOMPARE(f.w->txtTitle->text(), QStringLiteral("◆ひょうたん")); // the editor keeps it
+        QCOMPARE(QApplication::focusWidget(), f.w->filSelFile);
+    }
+
+    void refusedDeletionIsReported() {
+        f.pickReference(QStringLiteral("サンプル.dat"));
+        QFile::remove(f.path("サンプル.dat")); // gone behind the list's back
+        f.fake->queue(true);
+        f.w->cmdDelFile_Click();
+        f.expect("question", QStringLiteral("このファイルを削除しても宜しいですか？"));
+        f.expect("warning", QStringLiteral("ファイルを削除できませんでした。"));
+    }
+
+    void deleteTitle() {
+        f.pickReference(QStringLiteral("サンプル.dat"));
+        f.w->cmdDelTitle_Click();
+        f.expect("warning", QStringLiteral("削除するタイトルを選択して下さい。"));
+        QCOMPARE(QApplication::focusWidget(), f.w->lstTitle);
+
+        f.pickTitle(QStringLiteral("◆どんぐり５個セット（送料無料）"));
+        QCOMPARE(BackColor(f.w->cmdTitleCopy2), IndicatorOn);
+        f.fake->queue(false);
+        f.w->cmdDelTitle_Click();
+        f.expect("question", QStringLiteral("このタイトルを削除しても宜しいですか？"));
+        QCOMPARE(f.w->lstTitle->count(), 3);
+
+        f.fake->queue(true);
+        f.w->cmdDelTitle_Click();
+        f.expect("question", QStringLiteral("このタイトルを削除しても宜しいですか？"));
+        f.expect("notice", QStringLiteral("削除しました。"));
+        QStringList names;
+        QCOMPARE(GetSectionNames(names, f.path("サンプル.dat")), 2);
+        QCOMPARE(names, (QStringList{"!操作方法を簡単にご説明します", "◆ひょうたん"}));
+        QCOMPARE(f.w->lstTitle->count(), 2);
+        QCOMPARE(BackColor(f.w->cmdTitleCopy2), ButtonFaceColor);
+        QCOMPARE(QApplication::focusWidget(), f.w->lstTitle);
+    }
+
+    void deletingTheLastTitleLeavesTheFile() {
+        QVERIFY(PutIniValue(f.path("one.dat"), "only", "k", "v"));
+        f.w->filSelFile->refresh();
+        f.pickReference(QStringLiteral("one.dat"));
+        f.pickTitle(QStringLiteral("only"));
+        f.w->mnuMsgInfo->trigger(); // notices off
+        f.fake->queue(true);
+        f.w->cmdDelTitle_Click();
+        f.expect("question", QStringLiteral("このタイトルを削除しても宜しいですか？"));
+        f.expectNothing();
+        QVERIFY(QFile::exists(f.path("one.dat")));
+        QCOMPARE(f.w->lstTitle->count(), 0);
+    }
+
+    void refusedTitleDeletionIsReported() {
+        f.pickReference(QStringLiteral("サンプル.dat"));
+        f.pickTitle(QStringLiteral("◆ひょうたん"));
+        QFile::setPermissions(f.path("サンプル.dat"), QFileDevice::ReadOwner);
+        f.fake->queue(true);
+        f.w->cmdDelTitle_Click();
+        f.expect("question", QStringLiteral("このタイトルを削除しても宜しいですか？"));
+        f.expect("warning", QStringLiteral("タイトルを削除できませんでした。"));
+        QFile::setPermissions(f.path("サンプル.dat"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(f.w->lstTitle->count(), 3);
+    }
+};
+
+QTEST_MAIN(tst_FileLists)
+#include "tst_FileLists.moc"

@@ -1,0 +1,198 @@
+#include "platform/Twips.h"
+#include "startup/frmVer.h"
+#include "startup/VersionInfo.h"
+#include "support/EditorFixture.h"
+#include "support/ModalHelper.h"
+
+#include <QDialog>
+#include <QScrollBar>
+
+class tst_frmMainShell : public QObject {
+    Q_OBJECT
+    EditorFixture f;
+
+private Q_SLOTS:
+    void init() { f = EditorFixture(); f.start(); }
+    void cleanup() { f.finish(); }
+
+    void layoutFollowsTheTwipsTables_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("twips");
+        QTest::newRow("fraSelFile") << "fraSelFile" << QRect(60, 60, 3555, 2475);
+        QTest::newRow("fraSelTitle") << "fraSelTitle" << QRect(60, 2580, 3555, 2895);
+        QTest::newRow("fraEdit") << "fraEdit" << QRect(3720, 60, 7755, 8595);
+        QTest::newRow("fraRegFile") << "fraRegFile" << QRect(60, 6180, 3555, 2475);
+        QTest::newRow("fraProc") << "fraProc" << QRect(60, 8700, 11415, 795);
+        QTest::newRow("fraProc2") << "fraProc2" << QRect(60, 5520, 3555, 1875);
+        QTest::newRow("txtTitle") << "txtTitle" << QRect(780, 300, 5175, 285);
+        QTest::newRow("picGazou(2)") << "picGazou(2)" << QRect(5700, 840, 1755, 1755);
+        QTest::newRow("cboWakuHaba") << "cboWakuHaba" << QRect(1140, 3180, 675, 315);
+        QTest::newRow("fraWaku") << "fraWaku" << QRect(120, 3600, 7515, 4815);
+        QTest::newRow("cboKoumoku(9)") << "cboKoumoku(9)" << QRect(615, 6900, 3435, 315);
+        QTest::newRow("txtNaiyou(5)") << "txtNaiyou(5)" << QRect(615, 3840, 6555, 525);
+        QTest::newRow("lblNaiyouColor(2)") << "lblNaiyouColor(2)" << QRect(6180, 1020, 675, 315);
+        QTest::newRow("cmdEnd") << "cmdEnd" << QRect(10140, 240, 1095, 435);
+        QTest::newRow("cmdNaiyouCopy2") << "cmdNaiyouCopy2" << QRect(2160, 480, 915, 255);
+    }
+    void layoutFollowsTheTwipsTables() {
+        QFETCH(QString, name);
+        QFETCH(QRect, twips);
+        auto* w = f.w->findChild<QWidget*>(name);
+        QVERIFY(w);
+        QCOMPARE(w->geometry(), TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    }
+
+    void firstActivationFillsTheEditor() {
+        QCOMPARE(f.w->windowTitle(), QStringLiteral("ころぽっと"));
+        QCOMPARE(f.w->centralWidget()->size(), QSize(TwipsToPx(11520), TwipsToPx(9615)));
+        QStringList habas;
+        for (int i = 0; i < f.w->cboWakuHaba->count(); ++i)
+            habas.append(f.w->cboWakuHaba->itemText(i));
+        QCOMPARE(habas, (QStringList{"無", "細", "中", "太"}));
+        QCOMPARE(f.w->cboWakuHaba->currentText(), QStringLiteral("細"));
+        for (int r = 1; r <= 9; ++r) {
+            QComboBox* c = f.w->cboKoumoku[size_t(r)];
+            QCOMPARE(c->count(), 8);
+            QCOMPARE(c->itemText(6), QStringLiteral("●支払い方法・振込み先"));
+            QCOMPARE(c->currentText(), QString());
+            QCOMPARE(f.w->lblKoumokuColor[size_t(r)]->color(), ButtonFaceColor);
+        }
+        QCOMPARE(f.w->GazouBoxWidth, 1755);
+        for (const QString& g : f.w->GazouFile)
+            QVERIFY(g.isEmpty());
+        QStringList files;
+        for (int i = 0; i < f.w->filSelFile->count(); ++i)
+            files.append(f.w->filSelFile->item(i)->text());
+        QCOMPARE(files, QStringList{"サンプル.dat"});
+        QCOMPARE(f.w->filRegFile->count(), 1);
+    }
+
+    void laterActivationsChangeNothing() {
+        f.w->cboWakuHaba->setCurrentIndex(3);
+        f.w->Form_Activate();
+        QCOMPARE(f.w->cboWakuHaba->currentText(), QStringLiteral("太"));
+    }
+
+    void scrollBarShowsEveryRow() {
+        QScrollBar* s = f.w->vscrNaiyou;
+        QCOMPARE(s->minimum(), 0);
+        QCOMPARE(s->maximum(), 3060);
+        QCOMPARE(s->singleStep(), 100);
+        QCOMPARE(s->pageStep(), 500);
+        QCOMPARE(f.w->fraNaiyou->y(), 0);
+        s->setValue(3060);
+        QCOMPARE(f.w->fraNaiyou->y() + f.w->fraNaiyou->height(), f.w->fraWaku->height());
+        QCOMPARE(f.w->fraNaiyou->y(), -TwipsToPx(3060));
+        // Row 9 lies whole inside the viewport.
+        const QRect row9 = f.w->txtNaiyou[9]->geometry().translated(f.w->fraNaiyou->pos());
+        QVERIFY(f.w->fraWaku->rect().contains(row9));
+    }
+
+    void compactModeSwitchesPanels() {
+        f.w->mnuDispEditHide->trigger();
+        QVERIFY(f.w->mnuDispEditHide->isChecked());
+        QCOMPARE(f.w->centralWidget()->size(),
+                 QSize(TwipsToPx(3760 - 90), TwipsToPx(8145 - 660)));
+        QVERIFY(!f.w->fraEdit->isVisible());
+        QVERIFY(!f.w->fraRegFile->isVisible());
+        QVERIFY(!f.w->fraProc->isVisible());
+        QVERIFY(f.w->fraProc2->isVisible());
+        QVERIFY(f.w->fraSelTitle->isVisible());
+        const QPoint where = f.w->pos();
+        f.w->mnuDispEditHide->trigger();
+        QCOMPARE(f.w->centralWidget()->size(), QSize(TwipsToPx(11520), TwipsToPx(9615)));
+        QVERIFY(f.w->fraEdit->isVisible());
+        QVERIFY(!f.w->fraProc2->isVisible());
+        QCOMPARE(f.w->pos(), where);
+    }
+
+    void exitQuestionOnEveryClose() {
+        f.fake->queue(false);
+        QVERIFY(!f.w->close());
+        f.expect("question", QStringLiteral("終了しても宜しいですか？"));
+        QVERIFY(f.w->isVisible());
+        f.fake->queue(false);
+        QTest::mouseClick(f.w->cmdEnd, Qt::LeftButton);
+        f.expect("question", QStringLiteral("終了しても宜しいですか？"));
+        QVERIFY(f.w->isVisible());
+        f.fake->queue(true);
+        f.w->cmdEnd2->click();
+        f.expect("question", QStringLiteral("終了しても宜しいですか？"));
+        QVERIFY(!f.w->isVisible());
+    }
+
+    void keepEditTextsRestoresTypedNames() {
+        f.w->cboKoumoku[2]->setEditText(QStringLiteral("手入力の項目"));
+        f.w->cboKoumoku[3]->setCurrentIndex(1);
+        f.w->cboWakuHaba->setCurrentIndex(2);
+        f.w->KeepEditTexts(true);
+        f.w->LoadKoumokuList(); // empties every text
+        QCOMPARE(f.w->cboKoumoku[2]->currentText(), QString());
+        f.w->cboWakuHaba->setCurrentIndex(0);
+        f.w->KeepEditTexts(false);
+        QCOMPARE(f.w->cboKoumoku[2]->currentText(), QStringLiteral("手入力の項目"));
+        QCOMPARE(f.w->cboKoumoku[3]->currentText(), QStringLiteral("●入手先"));
+        QCOMPARE(f.w->cboKoumoku[4]->currentText(), QString());
+        QCOMPARE(f.w->cboWakuHaba->currentText(), QStringLiteral("中"));
+    }
+
+    void topMostModeReachesModalWindows() {
+        f.w->mnuDispTop->trigger();
+        QCOMPARE(f.fake->topMostCalls.size(), 1);
+        QCOMPARE(f.fake->topMostCalls.last(), qMakePair(static_cast<QWidget*>(f.w.get()), true));
+        QDialog d(f.w.get());
+        QTimer::singleShot(0, &d, &QDialog::accept);
+        f.w->ShowModalForm(&d);
+        QCOMPARE(f.fake->topMostCalls.size(), 3);
+        QCOMPARE(f.fake->topMostCalls.at(1), qMakePair(static_cast<QWidget*>(&d), true));
+        QCOMPARE(f.fake->topMostCalls.at(2), qMakePair(static_cast<QWidget*>(f.w.get()), true));
+        // Minimise and restore puts the window back on top.
+        f.w->setWindowState(Qt::WindowMinimized);
+        f.w->setWindowState(Qt::WindowNoState);
+        QCOMPARE(f.fake->topMostCalls.size(), 4);
+        f.w->mnuDispTop->trigger();
+        QCOMPARE(f.fake->topMostCalls.last(), qMakePair(static_cast<QWidget*>(f.w.get()), false));
+        f.fake->topMostCalls.clear();
+        QTimer::singleShot(0, &d, &QDialog::accept);
+        f.w->ShowModalForm(&d);
+        f.w->setWindowState(Qt::WindowMinimized);
+        f.w->setWindowState(Qt::WindowNoState);
+        QVERIFY(f.fake->topMostCalls.isEmpty());
+    }
+
+    void aboutBoxShowsHistory() {
+        HistoryText = MakeHistoryText();
+        AppVersion = MakeAppVersion(1, 1, 0);
+        for (int round = 0; round < 2; ++round) {
+            bool seen = false;
+            WhenModal<frmVer>([&](frmVer* v) {
+                seen = true;
+                QCOMPARE(v->height(), TwipsToPx(5145));
+                QVERIFY(v->cmdClose->isEnabled());
+                QVERIFY(v->txtHistory->isReadOnly());
+                QCOMPARE(TextOf(v->txtHistory), HistoryText);
+                QCOMPARE(v->lblVer->text(), QStringLiteral("Ver 1.1.0"));
+                QTest::mouseClick(v->lblURL, Qt::LeftButton);
+                v->cmdClose->click();
+            });
+            f.w->mnuHelpVer->trigger();
+            QVERIFY(seen);
+            QVERIFY(!SplashMode);
+        }
+        QCOMPARE(f.fake->openedUrls.size(), 2);
+        QCOMPARE(f.fake->openedUrls.first().scheme(), QStringLiteral("http"));
+    }
+
+    void splashLayout() {
+        SplashMode = true;
+        frmVer v(nullptr);
+        QCOMPARE(v.height(), TwipsToPx(1545));
+        QCOMPARE(v.width(), TwipsToPx(6720));
+        QVERIFY(!v.cmdClose->isEnabled());
+        QVERIFY(v.txtHistory->toPlainText().isEmpty());
+        QVERIFY(v.lblName->text().contains(QStringLiteral("商　標：")));
+    }
+};
+
+QTEST_MAIN(tst_frmMainShell)
+#include "tst_frmMainShell.moc"

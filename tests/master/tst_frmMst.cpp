@@ -1,0 +1,136 @@
+#include "master/frmMst.h"
+#include "storage/MasterFile.h"
+#include "platform/Twips.h"
+#include "support/EditorFixture.h"
+#include "support/FileHelpers.h"
+#include "support/ModalHelper.h"
+
+class tst_frmMst : public QObject {
+    Q_OBJECT
+    EditorFixture f;
+
+    // Opens the master window from the main window and runs act inside it.
+    void withMaster(std::function<void(frmMst*)> act) {
+        bool opened = false;
+        WhenModal<frmMst>([&](frmMst* m) {
+            opened = true;
+            act(m);
+            if (m->isVisible()) { // the test left it open: leave without saving
+                f.fake->queue(true);
+                m->close();
+                f.fake->take();
+            }
+        });
+        f.w->cmdEditKoumoku->click();
+        QVERIFY(opened);
+    }
+
+private Q_SLOTS:
+    void init() { f = EditorFixture(); f.start(); }
+    void cleanup() { f.finish(); }
+
+    void showsTheSlotsAndLayout() {
+        withMaster([&](frmMst* m) {
+            QCOMPARE(m->windowTitle(), QStringLiteral("項目マスタ管理"));
+            QCOMPARE(m->txtKoumoku[1]->text(), QStringLiteral("●商品名"));
+            QCOMPARE(m->txtKoumoku[8]->text(), QStringLiteral("●発送方法"));
+            for (int n = 9; n <= 30; ++n)
+                QVERIFY(m->txtKoumoku[size_t(n)]->text().isEmpty());
+            QCOMPARE(m->txtKoumoku[16]->pos(), TwipsRect(4380, 300, 0, 0).topLeft());
+            QCOMPARE(m->txtKoumoku[15]->maxLength(), 50);
+        });
+    }
+
+    void closingWithoutSavingAsks() {
+        const QByteArray before = ReadAll(MasterFile);
+        f.w->cboKoumoku[4]->setEditText(QStringLiteral("手入力"));
+        withMaster([&](frmMst* m) {
+            m->txtKoumoku[1]->setText(QStringLiteral("変えた"));
+            f.fake->queue(false);
+            m->cmdCancel->click();
+            f.expect("question", QStringLiteral("登録しないで元の画面に戻りますが、宜しいですか？"));
+            QVERIFY(m->isVisible());
+            QCOMPARE(m->txtKoumoku[1]->text(), QStringLiteral("変えた"));
+            f.fake->queue(true);
+            m->close(); // the close box
+            f.expect("question", QStringLiteral("登録しないで元の画面に戻りますが、宜しいですか？"));
+            QVERIFY(!m->isVisible());
+        });
+        QCOMPARE(ReadAll(MasterFile), before);
+        QCOMPARE(f.w->cboKoumoku[4]->currentText(), QStringLiteral("手入力"));
+        QCOMPARE(f.w->cboKoumoku[1]->count(), 8);
+    }
+
+    void savingRefillsTheLists() {
+        f.w->cboKoumoku[2]->setEditText(QStringLiteral("●入手先"));
+        withMaster([&](frmMst* m) {
+            f.fake->queue(false);
+            m->cmdReg->click();
+            f.expect("question", QStringLiteral("登録しても宜しいですか？"));
+            QVERIFY(m->isVisible());
+            for (int n = 1; n <= 30; ++n)
+                m->txtKoumoku[size_t(n)]->clear();
+            m->txtKoumoku[3]->setText(QStringLiteral(" 三番 "));
+            m->txtKoumoku[5]->setText(QStringLiteral("　 "));
+            m->txtKoumoku[30]->setText(QStringLiteral("最後"));
+            f.fake->queue(true);
+            m->cmdReg->click();
+            f.expect("question", QStringLiteral("登録しても宜しいですか？"));
+            f.expect("notice", QStringLiteral("登録しました。\r\n元の画面に戻ります。"));
+            QVERIFY(!m->isVisible()); // closed without the second question
+        });
+        const IniSection s = GetIniSection(MasterFile, MasterSection);
+        QCOMPARE(s.pairs.size(), 30);
+        QCOMPARE(s.value("03"), QStringLiteral(" 三番 "));
+        QCOMPARE(s.value("05", "missing"), QString());
+        QCOMPARE(f.w->cboKoumoku[9]->count(), 2);
+        QCOMPARE(f.w->cboKoumoku[9]->itemText(1), QStringLiteral("最後"));
+        QCOMPARE(f.w->cboKoumoku[2]->currentText(), QStringLiteral("●入手先")); // kept though gone from the list
+    }
+
+    void failedSaveKeepsTheWindow_data() {
+        QTest::addColumn<bool>("unrepresentable");
+        QTest::newRow("character") << true;
+        QTest::newRow("read-only file") << false;
+    }
+    void failedSaveKeepsTheWindow() {
+        QFETCH(bool, unrepresentable);
+        const QByteArray before = ReadAll(MasterFile);
+        if (!unrepresentable)
+            QFile::setPermissions(MasterFile, QFileDevice::ReadOwner);
+        f.w->mnuMsgInfo->trigger();
+        withMaster([&](frmMst* m) {
+            m->txtKoumoku[2]->setText(QStringLiteral("新しい名前"));
+            if (unrepresentable)
+                m->txtKoumoku[7]->setText(QStringLiteral("ハングル한"));
+            f.fake->queue(true);
+            m->cmdReg->click();
+            f.expect("question", QStringLiteral("登録しても宜しいですか？"));
+            if (unrepresentable) {
+                f.expect("warning", QStringLiteral("保存できない文字「한」が含まれている為、登録できませんでした。"));
+                QCOMPARE(QApplication::focusWidget(), m->txtKoumoku[7]);
+            } else {
+                f.expect("warning", QStringLiteral("ファイルに書き込めなかった為、登録できませんでした。"));
+            }
+            QVERIFY(m->isVisible());
+            QCOMPARE(m->txtKoumoku[2]->text(), QStringLiteral("新しい名前"));
+        });
+        QFile::setPermissions(MasterFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(ReadAll(MasterFile), before);
+    }
+
+    void noticesOffStillCloses() {
+        f.w->mnuMsgInfo->trigger();
+        withMaster([&](frmMst* m) {
+            f.fake->queue(true);
+            m->cmdReg->click();
+            f.expect("question", QStringLiteral("登録しても宜しいですか？"));
+            f.expectNothing();
+            QVERIFY(!m->isVisible());
+        });
+        QCOMPARE(GetIniSection(MasterFile, MasterSection).pairs.size(), 30);
+    }
+};
+
+QTEST_MAIN(tst_frmMst)
+#include "tst_frmMst.moc"

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "editor/ColorSwatch.h"
+#include "editor/frmMain.h"
+#include "platform/FakePlatform.h"
+#include "editor/GazouSlot.h"
+#include "platform/FileListBox.h"
+#include "platform/Frame.h"
+#include "startup/FirstRunData.h"
+#include "startup/Globals.h"
+#include "startup/VersionInfo.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// A main window over a fresh data folder with the first-run files, on the
+// scripted platform. Every test must take the prompts it causes.
+struct EditorFixture {
+    QTemporaryDir dir;
+    std::unique_ptr<FakePlatform> fake;
+    std::unique_ptr<frmMain> w;
+
+    void start(bool withSampleData = true) {
+        fake = std::make_unique<FakePlatform>();
+        GetVersionInfo();
+        DataPath = dir.filePath(QStringLiteral("Data"));
+        QDir().mkpath(DataPath);
+        MasterFile = DataPath + QStringLiteral("/Koumoku.mst");
+        PreviewFile = DataPath + QStringLiteral("/Temp.htm");
+        if (withSampleData)
+            QVERIFY(WriteFirstRunData(DataPath));
+        w = std::make_unique<frmMain>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+
+    // Closes the window without the exit question getting in the way.
+    void finish() {
+        if (w) {
+            w->hide();
+            w.reset();
+        }
+        const QString left = fake ? fake->leftovers() : QString();
+        fake.reset();
+        QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("unexpected prompts:\n") + left));
+    }
+
+    QString path(const QString& name) const { return DataPath + u'/' + name; }
+
+    void pickReference(const QString& name) { w->filSelFile->selectName(name); }
+    void pickRegistration(const QString& name) { w->filRegFile->selectName(name); }
+    void pickTitle(const QString& title) {
+        const auto found = w->lstTitle->findItems(title, Qt::MatchExactly);
+        QVERIFY2(!found.isEmpty(), qPrintable(title));
+        w->lstTitle->setCurrentItem(found.first());
+    }
+    void load(const QString& title) {
+        pickReference(QStringLiteral("サンプル.dat"));
+        pickTitle(title);
+    }
+
+    // Takes the next prompt and checks its kind and text.
+    void expect(const QString& kind, const QString& text) {
+        const FakePlatform::Prompt p = fake->take();
+        QCOMPARE(p.kind, kind);
+        QCOMPARE(p.text, text);
+        if (kind == QLatin1String("warning"))
+            QCOMPARE(p.caption, QStringLiteral("注意"));
+        if (kind == QLatin1String("notice"))
+            QCOMPARE(p.caption, QStringLiteral("お知らせ"));
+        if (kind == QLatin1String("question")) {
+            QCOMPARE(p.caption, QStringLiteral("確認"));
+            QCOMPARE(p.defaultButton, QStringLiteral("No"));
+        }
+    }
+    void expectNothing() { QVERIFY2(fake->noPrompts(), qPrintable(fake->leftovers())); }
+};
