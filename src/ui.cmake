@@ -21,6 +21,7 @@ add_library(koropotto_ui STATIC
   editor/frmMain_Output.cpp
   editor/frmMain_Save.cpp
   master/frmMst.cpp
+  output/BrowserEngine.cpp
   output/BrowserLayout.cpp
   output/frmBrowser.cpp
 )

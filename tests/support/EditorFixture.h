@@ -6,6 +6,7 @@
 #include "editor/GazouSlot.h"
 #include "platform/FileListBox.h"
 #include "platform/Frame.h"
+#include "platform/Twips.h"
 #include "startup/FirstRunData.h"
 #include "startup/Globals.h"
 #include "startup/VersionInfo.h"

@@ -1,0 +1,173 @@
+#include "output/BrowserEngine.h"
+#include "output/HtmlBuilder.h"
+#include "output/OutputTexts.h"
+#include "storage/Cp932.h"
+#include <QClipboard>
+#include <QMimeData>
+#include "output/frmBrowser.h"
+#include "support/EditorFixture.h"
+#include "support/FileHelpers.h"
+#include "support/ModalHelper.h"
+
+#include <QImage>
+
+Q_CONSTRUCTOR_FUNCTION(PrepareBrowserEngine)
+
+namespace {
+const QString Hyoutan = QStringLiteral("◆ひょうたん");
+}
+
+class tst_Output : public QObject {
+    Q_OBJECT
+    EditorFixture f;
+
+private Q_SLOTS:
+    void init() { f = EditorFixture(); f.start(); }
+    void cleanup() { f.finish(); }
+
+    void copiesTitleAsTyped() {
+        f.w->txtTitle->setText(QStringLiteral(" 　"));
+        f.w->cmdTitleCopy->click();
+        f.expect("warning", QStringLiteral("タイトルがありません。"));
+        QCOMPARE(f.fake->clipboard, QStringLiteral("(untouched)"));
+        f.w->txtTitle->setText(QStringLiteral(" 題 "));
+        f.w->cmdTitleCopy->click();
+        QCOMPARE(f.fake->clipboard, QStringLiteral(" 題 "));
+        const FakePlatform::Prompt n = f.fake->take();
+        QCOMPARE(n.kind, QStringLiteral("notice"));
+        QCOMPARE(n.text, QStringLiteral("タイトルをクリップボードにコピーしました。\r\n　　＜＜　貼り付け方　＞＞\r\n"
+                                        "貼り付ける場所をクリックし、以下の方法で貼り付きます。\r\n"
+                                        "方法①：マウス右ボタンメニューで「貼り付け」選択\r\n方法②：Ctrl + v\r\n"
+                                        "※この「OK」ボタンを押した後でもできます。"));
+        QCOMPARE(n.text.split(QStringLiteral("\r\n")).size(), 6);
+    }
+
+    void copiesPicturePaths() {
+        QImage img(8, 8, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        const QString pic = f.dir.filePath(QStringLiteral("写真 2.png"));
+        img.save(pic);
+        f.w->cmdGazou[1]->click();
+        f.expect("warning", QStringLiteral("画像がありません。"));
+        f.fake->queue(pic);
+        f.w->picGazou_MouseUp(1, 1);
+        f.fake->take();
+        f.w->mnuMsgInfo->trigger(); // notices off: the copy still happens
+        f.w->cmdGazou[1]->click();
+        f.expectNothing();
+        QCOMPARE(f.fake->clipboard, pic);
+        f.w->cmdGazou[0]->click();
+        f.expect("warning", QStringLiteral("画像がありません。"));
+        f.w->picGazou_MouseUp(1, 2);
+        f.w->cmdGazou[1]->click();
+        f.expect("warning", QStringLiteral("画像がありません。"));
+        QCOMPARE(f.fake->clipboard, pic);
+    }
+
+    void copiesTheFragment() {
+        f.w->txtOnePoint->setText(QStringLiteral("一言"));
+        f.w->cmdNaiyouCopy->click();
+        f.expect("warning", QStringLiteral("内容がありません。"));
+        QCOMPARE(f.fake->clipboard, QStringLiteral("(untouched)"));
+        f.load(Hyoutan);
+        f.w->txtOnePoint->setText(QStringLiteral("編集中"));
+        f.w->cmdNaiyouCopy->click();
+        const FakePlatform::Prompt n = f.fake->take();
+        QVERIFY(n.text.startsWith(QStringLiteral("内容をクリップボードにコピーしました。\r\n")));
+        QCOMPARE(f.fake->clipboard, MakeHtml(f.w->CurrentDescription()));
+        QVERIFY(f.fake->clipboard.startsWith(QStringLiteral("<CENTER>編集中</CENTER>\r\n")));
+        QVERIFY(f.fake->clipboard.endsWith(QStringLiteral("</div>")));
+    }
+
+    void clipboardFailureIsReported() {
+        f.fake->clipboardFails = true;
+        f.w->txtTitle->setText(QStringLiteral("題"));
+        f.w->cmdTitleCopy->click();
+        f.expect("warning", QStringLiteral("クリップボードにコピーできませんでした。"));
+    }
+
+    void compactPanelNeedsATitle() {
+        f.w->mnuDispEditHide->trigger();
+        f.w->txtTitle->setText(QStringLiteral("題"));
+        for (QPushButton* b : {f.w->cmdGazou2[0], f.w->cmdTitleCopy2, f.w->cmdNaiyouCopy2}) {
+            b->click();
+            f.expect("warning", QStringLiteral("コピーするタイトルを選択して下さい。"));
+            QCOMPARE(QApplication::focusWidget(), f.w->lstTitle);
+        }
+        f.w->cmdView2->click();
+        f.expect("warning", QStringLiteral("プレビューするタイトルを選択して下さい。"));
+        QCOMPARE(f.fake->clipboard, QStringLiteral("(untouched)"));
+        QVERIFY(!QFile::exists(PreviewFile));
+
+        f.load(Hyoutan);
+        f.w->cmdTitleCopy2->click();
+        f.fake->take();
+        QCOMPARE(f.fake->clipboard, Hyoutan);
+        f.w->cmdNaiyouCopy2->click();
+        f.fake->take();
+        QCOMPARE(f.fake->clipboard, MakeHtml(f.w->CurrentDescription()));
+        f.w->cmdGazou2[2]->click();
+        f.expect("warning", QStringLiteral("画像がありません。"));
+    }
+
+    void realClipboardHoldsOnlyTheText() {
+        f.fake->useRealClipboard = true;
+        auto* data = new QMimeData;
+        data->setHtml(QStringLiteral("<b>old</b>"));
+        data->setImageData(QImage(4, 4, QImage::Format_RGB32));
+        QGuiApplication::clipboard()->setMimeData(data);
+        f.w->mnuMsgInfo->trigger();
+        f.w->txtTitle->setText(QStringLiteral("新しい題"));
+        f.w->cmdTitleCopy->click();
+        const QMimeData* now = QGuiApplication::clipboard()->mimeData();
+        QCOMPARE(now->text(), QStringLiteral("新しい題"));
+        QVERIFY(!now->hasHtml());
+        QVERIFY(!now->hasImage());
+    }
+
+    void previewFileHoldsTheFragment() {
+        f.load(Hyoutan);
+        bool opened = false;
+        WhenModal<frmBrowser>([&](frmBrowser* b) {
+            opened = true;
+            QCOMPARE(b->windowTitle(), QStringLiteral("プレビュー"));
+            b->cmdClose->click();
+        });
+        f.w->cmdView->click();
+        QVERIFY(opened);
+        const QString html = MakeHtml(f.w->CurrentDescription());
+        QCOMPARE(ReadAll(PreviewFile), Cp932::Encode(html + QStringLiteral("\r\n")).bytes);
+        // Texts kept across the preview.
+        QCOMPARE(f.w->cboKoumoku[1]->currentText(), QStringLiteral("●商品名"));
+        QCOMPARE(f.w->cboWakuHaba->currentText(), QStringLiteral("太"));
+
+        // A second preview leaves only the second fragment.
+        f.w->txtOnePoint->setText(QStringLiteral("二回目"));
+        WhenModal<frmBrowser>([&](frmBrowser* b) { b->close(); });
+        f.w->cmdView->click();
+        QVERIFY(ReadAll(PreviewFile).startsWith(Cp932::Encode(QStringLiteral("<CENTER>二回目</CENTER>\r\n")).bytes));
+        QVERIFY(ReadAll(PreviewFile).endsWith("</div>\r\n"));
+    }
+
+    void previewRefusals() {
+        f.w->cmdView->click();
+        f.expect("warning", QStringLiteral("内容がありません。"));
+        QVERIFY(!QFile::exists(PreviewFile));
+        f.w->cboKoumoku[1]->setEditText(QStringLiteral("名"));
+        QDir(PreviewFile).mkpath("."); // a folder where the file should go
+        f.w->cmdView->click();
+        f.expect("warning", QStringLiteral("プレビューファイルを作成できませんでした。"));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<frmBrowser*>(w));
+    }
+
+    void linksOpenOutsideForWebAddressesOnly() {
+        QVERIFY(OpenLinkOutside(QUrl(QStringLiteral("https://auctions.example.jp/item"))));
+        QVERIFY(!OpenLinkOutside(QUrl(QStringLiteral("file:///etc/passwd"))));
+        QVERIFY(!OpenLinkOutside(QUrl(QStringLiteral("javascript:alert(1)"))));
+        QCOMPARE(f.fake->openedUrls.size(), 1);
+    }
+};
+
+QTEST_MAIN(tst_Output)
+#include "tst_Output.moc"
