@@ -22,10 +22,19 @@ add_library(koropotto_ui STATIC
   editor/frmMain_Save.cpp
   master/frmMst.cpp
   output/BrowserEngine.cpp
-  output/BrowserLayout.cpp
-  output/frmBrowser.cpp
+  output/PreviewWindow.cpp
 )
-target_link_libraries(koropotto_ui PUBLIC koropotto_core Qt6::Widgets Qt6::WebEngineWidgets PkgConfig::XCB)
+target_link_libraries(koropotto_ui PUBLIC koropotto_core Qt6::Widgets PkgConfig::XCB ${CMAKE_DL_LIBS})
+
+# The preview window and the browser engine, loaded at the first preview.
+add_library(koropotto_preview SHARED
+  output/frmBrowser.cpp
+  platform/Twips.cpp
+)
+target_include_directories(koropotto_preview PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+find_package(Qt6 REQUIRED COMPONENTS Quick)
+target_link_libraries(koropotto_preview PUBLIC koropotto_core Qt6::Widgets Qt6::WebEngineWidgets Qt6::Quick)
+set_target_properties(koropotto_preview PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
 
 # The scripted platform for tests.
 add_library(koropotto_fake STATIC platform/FakePlatform.cpp)
@@ -34,3 +43,4 @@ target_link_libraries(koropotto_fake PUBLIC koropotto_ui)
 add_executable(koropotto startup/main.cpp)
 target_link_libraries(koropotto PRIVATE koropotto_ui)
 set_target_properties(koropotto PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
+add_dependencies(koropotto koropotto_preview)

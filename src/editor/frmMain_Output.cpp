@@ -5,10 +5,11 @@
 #include "output/HtmlBuilder.h"
 #include "output/OutputTexts.h"
 #include "output/PreviewFile.h"
-#include "output/frmBrowser.h"
+#include "output/PreviewWindow.h"
 #include "platform/Platform.h"
 #include "startup/Globals.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -34,9 +35,15 @@ void frmMain::cmdView_Click() {
         Warn(QStringLiteral("プレビューファイルを作成できませんでした。"));
         return;
     }
+    QString why;
+    std::unique_ptr<QDialog> preview(
+        CreatePreviewWindow(PreviewFile, [](const QUrl& u) { OpenLinkOutside(u); }, this, &why));
+    if (!preview) {
+        Warn(QStringLiteral("プレビュー画面を開けませんでした。") + CrLf + why);
+        return;
+    }
     KeepEditTexts(true);
-    frmBrowser preview(PreviewFile, this);
-    ShowModalForm(&preview);
+    ShowModalForm(preview.get());
     KeepEditTexts(false);
 }
 

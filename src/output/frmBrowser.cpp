@@ -1,11 +1,11 @@
 #include "frmBrowser.h"
 
 #include "output/BrowserLayout.h"
-#include "platform/Platform.h"
 #include "platform/Twips.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QQuickWindow>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QWebEnginePage>
@@ -15,26 +15,20 @@
 
 #include <cmath>
 
-bool OpenLinkOutside(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        return false;
-    return Platform().openUrl(url);
-}
-
 namespace {
 
 // Navigations other than the preview file itself go outside.
 class PreviewPage : public QWebEnginePage {
 public:
-    PreviewPage(const QUrl& home, QObject* parent) : QWebEnginePage(parent), home_(home) {}
+    PreviewPage(const QUrl& home, LinkOpener open, QObject* parent)
+        : QWebEnginePage(parent), home_(home), open_(std::move(open)) {}
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
         if (type == NavigationTypeTyped || (url == home_ && type != NavigationTypeLinkClicked))
             return true;
         if (isMainFrame || type == NavigationTypeLinkClicked) {
-            OpenLinkOutside(url);
+            open_(url);
             return false;
         }
         return url.isLocalFile(); // frames of the seller's own markup: local files only
@@ -42,33 +36,57 @@ protected:
 
     // target="_blank": a page that only hands its address on.
     QWebEnginePage* createWindow(WebWindowType) override {
-        auto* relay = new RelayPage(this);
-        return relay;
+        return new RelayPage(open_, this);
     }
 
 private:
     class RelayPage : public QWebEnginePage {
     public:
-        explicit RelayPage(QObject* parent) : QWebEnginePage(parent) {}
+        RelayPage(LinkOpener open, QObject* parent) : QWebEnginePage(parent), open_(std::move(open)) {}
 
     protected:
         bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
-            OpenLinkOutside(url);
+            open_(url);
             deleteLater();
             return false;
         }
+        LinkOpener open_;
     };
 
     QUrl home_;
+    LinkOpener open_;
 };
 
 } // namespace
 
-frmBrowser::frmBrowser(const QString& previewFile, QWidget* parent) : QDialog(parent) {
-    Form_Load(previewFile);
+frmBrowser::frmBrowser(const QString& previewFile, LinkOpener openLink, QWidget* parent)
+    : QDialog(parent) {
+    Form_Load(previewFile, std::move(openLink));
 }
 
-void frmBrowser::Form_Load(const QString& previewFile) {
+namespace {
+// Software rendering on both sides, settled before the engine first starts:
+// the engine is loaded long after the application object, too late for the
+// shared OpenGL context that GPU compositing would need.
+void UseSoftwareRendering() {
+    static const bool done = [] {
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        if (!flags.contains("--disable-gpu"))
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --disable-gpu").trimmed());
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        return true;
+    }();
+    (void)done;
+}
+} // namespace
+
+extern "C" QDialog* koropotto_create_preview(const QString& previewFile, LinkOpener openLink,
+                                             QWidget* parent) {
+    UseSoftwareRendering();
+    return new frmBrowser(previewFile, std::move(openLink), parent);
+}
+
+void frmBrowser::Form_Load(const QString& previewFile, LinkOpener openLink) {
     setObjectName(QStringLiteral("frmBrowser"));
     setWindowTitle(QStringLiteral("プレビュー"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -81,7 +99,7 @@ void frmBrowser::Form_Load(const QString& previewFile) {
     const QUrl url = QUrl::fromLocalFile(previewFile);
     brwWebBrowser = new QWebEngineView(this);
     brwWebBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
-    auto* page = new PreviewPage(url, brwWebBrowser);
+    auto* page = new PreviewPage(url, std::move(openLink), brwWebBrowser);
     QWebEngineSettings* s = page->settings();
     s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     s->setAttribute(QWebEngineSettings::PluginsEnabled, false);

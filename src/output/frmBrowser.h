@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output/PreviewWindow.h"
+
 #include <QDialog>
 
 class QPushButton;
@@ -11,7 +13,7 @@ class QWebEngineView;
 class frmBrowser : public QDialog {
     Q_OBJECT
 public:
-    frmBrowser(const QString& previewFile, QWidget* parent);
+    frmBrowser(const QString& previewFile, LinkOpener openLink, QWidget* parent);
 
     QWebEngineView* brwWebBrowser;
     QPushButton* cmdClose;
@@ -29,9 +31,6 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void Form_Load(const QString& previewFile);
+    void Form_Load(const QString& previewFile, LinkOpener openLink);
     void Form_Resize();
 };
-
-// Opens a link of the preview outside it, when it is an http or https address.
-bool OpenLinkOutside(const QUrl& url);

@@ -1,5 +1,6 @@
 #include "Twips.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -25,18 +26,32 @@ void Place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(TwipsRect(left, top, width, height));
 }
 
+namespace {
+// The first of the families that is installed, asked once: a family that is
+// missing sends every font lookup through fontconfig's costly fallback sort.
+QStringList Installed(const QStringList& wanted) {
+    for (const QString& family : wanted)
+        if (QFontDatabase::hasFamily(family))
+            return {family};
+    return wanted;
+}
+} // namespace
+
 QFont PGothic(double points, bool bold) {
+    static const QStringList families = Installed(
+        {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
     QFont f;
-    f.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
-                   QStringLiteral("IPAGothic")});
+    f.setFamilies(families);
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
 }
 
 QFont Gothic(double points) {
+    static const QStringList families =
+        Installed({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")});
     QFont f;
-    f.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")});
+    f.setFamilies(families);
     f.setPointSizeF(points);
     f.setStyleHint(QFont::Monospace);
     return f;

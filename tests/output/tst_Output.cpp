@@ -4,6 +4,7 @@
 #include "storage/Cp932.h"
 #include <QClipboard>
 #include <QMimeData>
+#include "output/PreviewWindow.h"
 #include "output/frmBrowser.h"
 #include "support/EditorFixture.h"
 #include "support/FileHelpers.h"

@@ -1,6 +1,10 @@
 #include "output/BrowserEngine.h"
 #include "output/BrowserLayout.h"
-#include "output/frmBrowser.h"
+#include "output/PreviewWindow.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QWebEngineView>
 #include "support/EditorFixture.h"
 #include "support/ModalHelper.h"
 
@@ -11,17 +15,20 @@ Q_CONSTRUCTOR_FUNCTION(PrepareBrowserEngine)
 
 namespace {
 // The text the engine rendered, once the page has loaded.
-QString RenderedText(frmBrowser* b) {
+QString RenderedText(QDialog* b) {
     QString text;
     bool done = false;
-    QSignalSpy loaded(b, &frmBrowser::loadFinished);
+    auto* view = b->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser"));
+    if (!view)
+        return QStringLiteral("(no browser)");
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
     if (!loaded.wait(60000))
         return QStringLiteral("(never loaded)");
-    b->brwWebBrowser->page()->toPlainText([&](const QString& t) {
+    view->page()->toPlainText([&](const QString& t) {
         text = t;
         done = true;
     });
-    QTest::qWaitFor([&] { return done; }, 30000);
+    (void)QTest::qWaitFor([&] { return done; }, 30000);
     return done ? text : QStringLiteral("(no text)");
 }
 } // namespace
@@ -38,9 +45,12 @@ private Q_SLOTS:
         f.load(QStringLiteral("◆ひょうたん"));
         SetTextOf(f.w->txtNaiyou[4], QStringLiteral("手渡し希望 〜 😀"));
         QString rendered;
-        WhenModal<frmBrowser>([&](frmBrowser* b) {
+        // This test is not linked with the preview library: it is loaded
+        // from beside the executable, as the program loads it.
+        WhenModal<QDialog>([&](QDialog* b) {
+            QCOMPARE(b->objectName(), QStringLiteral("frmBrowser"));
             rendered = RenderedText(b);
-            b->cmdClose->click();
+            b->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
         });
         f.w->cmdView->click();
         QVERIFY2(rendered.contains(QStringLiteral("◆ひょうたん\n販売元：株式会社うりぼう")), qPrintable(rendered));
@@ -67,15 +77,17 @@ private Q_SLOTS:
 
     void windowKeepsItsMinimumSize() {
         QTemporaryDir d;
-        frmBrowser b(d.filePath("none.htm"), nullptr);
-        b.show();
-        b.resize(TwipsToPx(1000), TwipsToPx(1000));
-        QVERIFY(b.width() >= TwipsToPx(BrowserMinWidth) - (b.frameGeometry().width() - b.width()));
-        QVERIFY(b.height() >= TwipsToPx(BrowserMinHeight) - (b.frameGeometry().height() - b.height()));
-        b.resize(TwipsToPx(9000), TwipsToPx(6000));
-        QCOMPARE(b.size(), QSize(TwipsToPx(9000), TwipsToPx(6000)));
-        QCOMPARE(b.brwWebBrowser->pos(), QPoint(TwipsToPx(60), TwipsToPx(60)));
-        QCOMPARE(b.cmdClose->y(), TwipsToPx(6000 - 520));
+        QString why;
+        std::unique_ptr<QDialog> b(CreatePreviewWindow(d.filePath("none.htm"), [](const QUrl&) {}, nullptr, &why));
+        QVERIFY2(b, qPrintable(why));
+        b->show();
+        b->resize(TwipsToPx(1000), TwipsToPx(1000));
+        QVERIFY(b->width() >= TwipsToPx(BrowserMinWidth) - (b->frameGeometry().width() - b->width()));
+        QVERIFY(b->height() >= TwipsToPx(BrowserMinHeight) - (b->frameGeometry().height() - b->height()));
+        b->resize(TwipsToPx(9000), TwipsToPx(6000));
+        QCOMPARE(b->size(), QSize(TwipsToPx(9000), TwipsToPx(6000)));
+        QCOMPARE(b->findChild<QWebEngineView*>()->pos(), QPoint(TwipsToPx(60), TwipsToPx(60)));
+        QCOMPARE(b->findChild<QPushButton*>(QStringLiteral("cmdClose"))->y(), TwipsToPx(6000 - 520));
     }
 };
 
