@@ -2,6 +2,7 @@
 
 #include "editor/frmMain.h"
 #include "platform/Platform.h"
+#include "platform/Twips.h"
 #include "startup/FirstRunData.h"
 #include "startup/Globals.h"
 #include "startup/VersionInfo.h"
@@ -54,6 +55,10 @@ StartedProgram Main(const QString& programFolder,
     GetVersionInfo();
     HistoryText = MakeHistoryText();
     SplashMode = true;
+
+    // Controls without a font of their own (buttons, menus, message boxes)
+    // take the Japanese UI font too, rather than a Latin one with fallbacks.
+    QApplication::setFont(PGothic(9));
 
     step("ShowSplash");
     auto splash = std::make_unique<frmVer>(nullptr);

@@ -11,19 +11,21 @@
 // One profile file held as the bytes it has on disk. Reading decodes only what
 // is asked for; a change produces new bytes in which every line it does not
 // touch is copied byte for byte (terminators, comments, blank lines and bytes
-// that are not valid code page 932 included).
+// that are not valid code page 932 included). Nothing is indexed up front:
+// each call scans the bytes once, so the cost follows the file's size.
 //
 // Syntax: a section line is optional blanks, "[", the name, "]" (the name runs
 // from the first "[" to the last "]", scanned as code page 932 characters so a
 // trail byte is never taken for a bracket). A key line is key "=" value: the
 // key is the text before the first "=" with blanks at its ends ignored, the
-// value everything after it, untouched. Lines end in CR LF, LF or CR. Names
-// match exactly; the first of duplicate sections or keys is the one read.
+// value everything after it, untouched. Lines end in CR LF, LF or CR; ";"
+// starts a comment. Names match exactly; of duplicate sections or keys the
+// first is the one read.
 class IniDocument {
 public:
     using Pair = QPair<QByteArray, QByteArray>; // encoded key, encoded value
 
-    explicit IniDocument(QByteArray bytes);
+    explicit IniDocument(QByteArray bytes) : bytes_(std::move(bytes)) {}
 
     const QByteArray& bytes() const { return bytes_; }
 
@@ -31,7 +33,7 @@ public:
     // names left out.
     QStringList sectionNames() const;
 
-    bool hasSection(const QByteArray& name) const { return findSection(name) >= 0; }
+    bool hasSection(const QByteArray& name) const;
 
     // Encoded value of key in section, or nullopt when either is missing.
     std::optional<QByteArray> value(const QByteArray& section, const QByteArray& key) const;
@@ -48,7 +50,6 @@ public:
     // Removes every section of that name with all its lines.
     QByteArray withoutSection(const QByteArray& section) const;
 
-private:
     enum class Kind { Other, Section, Key };
     struct Line {
         qsizetype start = 0;
@@ -58,15 +59,19 @@ private:
         qsizetype nameStart = 0; // section name, or key
         qsizetype nameLength = 0;
         qsizetype valueStart = 0; // key lines: first byte after "="
+        qsizetype end() const { return start + length + eolLength; }
     };
 
-    QByteArray name(const Line& l) const { return bytes_.mid(l.nameStart, l.nameLength); }
+private:
+    // Where one section lies: its header line, the start of the next section
+    // (or the file's end), and its key lines.
+    struct SectionSpan {
+        Line header;
+        qsizetype end = 0;
+        QList<Line> keys;
+    };
+    std::optional<SectionSpan> findSection(const QByteArray& name, qsizetype from = 0) const;
     bool nameIs(const Line& l, const QByteArray& n) const;
-    qsizetype findSection(const QByteArray& name, qsizetype from = 0) const;
-    qsizetype sectionEnd(qsizetype header) const;
-    qsizetype findKey(qsizetype header, qsizetype end, const QByteArray& key) const;
-    void classify(Line& l) const;
 
     QByteArray bytes_;
-    QList<Line> lines_;
 };
