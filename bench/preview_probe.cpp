@@ -1,0 +1,84 @@
+// Time from a click on "プレビュー" to the page loaded, first and second
+// preview of one process. Prints "first_ms second_ms". Not linked with the
+// browser engine: it is loaded at the first preview, as in the program.
+// Driven by preview.py, beside bare_view_probe.
+#include "editor/frmMain.h"
+#include "output/BrowserEngine.h"
+#include "platform/FileListBox.h"
+#include "startup/FirstRunData.h"
+#include "startup/Globals.h"
+#include "startup/VersionInfo.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// Calls done(ms) when the preview window that opens next has loaded its page.
+void TimeNextPreview(const QElapsedTimer& clock, std::function<void(double)> done) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, &clock, done] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        // The view's own signal, found by name: this probe does not link the engine.
+        QObject* view = dialog->findChild<QObject*>(QStringLiteral("brwWebBrowser"));
+        QObject::connect(view, SIGNAL(loadFinished(bool)), dialog, SLOT(close()));
+        QObject::connect(dialog, &QDialog::finished, [&clock, done] {
+            done(clock.nsecsElapsed() / 1e6);
+        });
+    });
+    poll->start(0);
+}
+
+double ProgramPreview(frmMain& w) {
+    QElapsedTimer clock;
+    double ms = -1;
+    TimeNextPreview(clock, [&](double t) { ms = t; });
+    clock.start();
+    w.cmdView->click(); // returns when the preview has closed
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    PrepareBrowserEngine();
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    DataPath = dir.filePath(QStringLiteral("Data"));
+    QDir().mkpath(DataPath);
+    MasterFile = DataPath + QStringLiteral("/Koumoku.mst");
+    PreviewFile = DataPath + QStringLiteral("/Temp.htm");
+    WriteFirstRunData(DataPath);
+    GetVersionInfo();
+
+    frmMain w;
+    w.show();
+    w.filSelFile->selectName(QStringLiteral("サンプル.dat"));
+    w.lstTitle->setCurrentRow(2); // ◆ひょうたん
+    const double first = ProgramPreview(w);
+    const double second = ProgramPreview(w);
+    std::printf("%.1f %.1f\n", first, second);
+    if (qEnvironmentVariableIsSet("PROBE_MAPS")) { // which GL driver, if any, got loaded
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        maps.open(QIODevice::ReadOnly);
+        for (const QByteArray& l : maps.readAll().split('\n'))
+            if (l.contains("mesa") || l.contains("gallium") || l.contains("libGLX") || l.contains("libEGL"))
+                std::fprintf(stderr, "%s\n", l.mid(l.lastIndexOf(' ') + 1).constData());
+    }
+    w.hide();
+    return 0;
+}
