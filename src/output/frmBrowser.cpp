@@ -1,6 +1,7 @@
 #include "frmBrowser.h"
 
 #include "output/BrowserLayout.h"
+#include "output/PreviewNavigation.h"
 #include "platform/Twips.h"
 
 #include <QGuiApplication>
@@ -25,13 +26,13 @@ public:
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-        if (type == NavigationTypeTyped || (url == home_ && type != NavigationTypeLinkClicked))
-            return true;
-        if (isMainFrame || type == NavigationTypeLinkClicked) {
-            open_(url);
-            return false;
+        switch (DecideNavigation(url, type == NavigationTypeTyped, type == NavigationTypeLinkClicked,
+                                 isMainFrame, home_)) {
+        case PreviewNavigation::Load: return true;
+        case PreviewNavigation::OpenOutside: open_(url); return false;
+        case PreviewNavigation::Refuse: return false;
         }
-        return url.isLocalFile(); // frames of the seller's own markup: local files only
+        return false;
     }
 
     // target="_blank": a page that only hands its address on.

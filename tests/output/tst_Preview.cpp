@@ -1,5 +1,7 @@
 #include "output/BrowserEngine.h"
 #include "output/BrowserLayout.h"
+#include "output/HtmlBuilder.h"
+#include "output/PreviewNavigation.h"
 #include "output/PreviewWindow.h"
 
 #include <QDialog>
@@ -58,6 +60,45 @@ private Q_SLOTS:
         // The wave dash reads back as the full-width tilde, the emoji through its reference.
         QVERIFY2(rendered.contains(QStringLiteral("手渡し希望 ～ 😀")), qPrintable(rendered));
         QVERIFY(rendered.contains(QStringLiteral("ぱにゃこの「ころぽっと」 でデザインしました。")));
+    }
+
+    void scriptsDoNotRun() {
+        f.load(QStringLiteral("◆ひょうたん"));
+        SetTextOf(f.w->txtNaiyou[4], QStringLiteral("<script>document.write('スクリプト実行')</script>手渡し希望"));
+        QString rendered;
+        WhenModal<QDialog>([&](QDialog* b) {
+            rendered = RenderedText(b);
+            b->close();
+        });
+        f.w->cmdView->click();
+        QVERIFY2(rendered.contains(QStringLiteral("手渡し希望")), qPrintable(rendered));
+        QVERIFY(!rendered.contains(QStringLiteral("スクリプト実行")));
+    }
+
+    void navigationRules_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("clicked");
+        QTest::addColumn<bool>("mainFrame");
+        QTest::addColumn<int>("verdict");
+        const QString home = QStringLiteral("file:///data/Temp.htm");
+        const int load = int(PreviewNavigation::Load), out = int(PreviewNavigation::OpenOutside),
+                  refuse = int(PreviewNavigation::Refuse);
+        QTest::newRow("the preview file") << home << true << false << true << load;
+        QTest::newRow("credit link clicked") << HomePageUrl << false << true << true << out;
+        QTest::newRow("clicked link to itself") << home << false << true << true << out;
+        QTest::newRow("refresh to a site") << "http://example.com/" << false << false << true << out;
+        QTest::newRow("remote frame") << "http://example.com/f" << false << false << false << refuse;
+        QTest::newRow("local frame") << "file:///data/f.htm" << false << false << false << load;
+    }
+    void navigationRules() {
+        QFETCH(QString, url);
+        QFETCH(bool, typed);
+        QFETCH(bool, clicked);
+        QFETCH(bool, mainFrame);
+        QFETCH(int, verdict);
+        QCOMPARE(int(DecideNavigation(QUrl(url), typed, clicked, mainFrame,
+                                      QUrl(QStringLiteral("file:///data/Temp.htm")))), verdict);
     }
 
     void layoutKeepsItsMargins_data() {
