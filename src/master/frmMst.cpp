@@ -8,6 +8,8 @@
 #include "storage/TextProcs.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -45,6 +47,8 @@ frmMst::frmMst(bool noticesOff, QWidget* parent) : QDialog(parent), noticesOff_(
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     Place(cmdCancel, 4620, 240, 1215, 435);
     cmdCancel->setAutoDefault(false);
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
     connect(cmdReg, &QPushButton::clicked, this, &frmMst::cmdReg_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmMst::cmdCancel_Click);
 }

@@ -9,8 +9,6 @@ class Frame : public QWidget {
     Q_OBJECT
 public:
     Frame(const QString& caption, const QColor& captionColor, QWidget* parent);
-    QString caption() const { return caption_; }
-    QColor captionColor() const { return color_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -18,7 +18,8 @@ frmVer::frmVer(QWidget* parent) : QDialog(parent) { Form_Load(); }
 void frmVer::Form_Load() {
     setObjectName(QStringLiteral("frmVer"));
     setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    // No border or title bar; as a splash it stays out of the taskbar too.
+    setWindowFlags((SplashMode ? Qt::SplashScreen : Qt::Dialog) | Qt::FramelessWindowHint);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(255, 224, 192));

@@ -96,8 +96,6 @@ Encoded Encode(const QString& text) {
     return e;
 }
 
-QString FirstUnrepresentable(const QString& text) { return Encode(text).badChar; }
-
 QByteArray EncodeWithCharRefs(const QString& text) {
     QByteArray out;
     out.reserve(text.size() * 2);

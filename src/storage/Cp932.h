@@ -25,7 +25,4 @@ inline QString Decode(const QByteArray& bytes) { return Decode(bytes.constData()
 // references (&#128512;), so that an HTML page still shows them.
 QByteArray EncodeWithCharRefs(const QString& text);
 
-// First character of text that code page 932 cannot hold, or an empty string.
-QString FirstUnrepresentable(const QString& text);
-
 } // namespace Cp932

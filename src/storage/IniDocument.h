@@ -27,8 +27,6 @@ public:
 
     explicit IniDocument(QByteArray bytes) : bytes_(std::move(bytes)) {}
 
-    const QByteArray& bytes() const { return bytes_; }
-
     // Decoded names of all sections in file order, each name once, empty
     // names left out.
     QStringList sectionNames() const;
