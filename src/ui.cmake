@@ -32,8 +32,7 @@ add_library(koropotto_preview SHARED
   platform/Twips.cpp
 )
 target_include_directories(koropotto_preview PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-find_package(Qt6 REQUIRED COMPONENTS Quick)
-target_link_libraries(koropotto_preview PUBLIC koropotto_core Qt6::Widgets Qt6::WebEngineWidgets Qt6::Quick)
+target_link_libraries(koropotto_preview PUBLIC koropotto_core Qt6::Widgets Qt6::WebEngineWidgets)
 set_target_properties(koropotto_preview PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
 
 # The scripted platform for tests.

@@ -31,13 +31,16 @@ void UseSoftwareRendering() {
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --disable-gpu").trimmed());
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
+    // On X, the engine's probe for OpenGL would load the GL driver (tens of
+    // megabytes) for nothing: the X connection is told to have no GL.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
 }
 
 Factory FindFactory(QString* error) {
     // Already in the process (a test links it directly)?
     if (void* f = ::dlsym(RTLD_DEFAULT, "koropotto_create_preview"))
         return reinterpret_cast<Factory>(f);
-    UseSoftwareRendering();
     static QLibrary library(QCoreApplication::applicationDirPath() +
                             QStringLiteral("/libkoropotto_preview.so"));
     if (!library.isLoaded() && !library.load()) {
@@ -53,6 +56,7 @@ Factory FindFactory(QString* error) {
 
 QDialog* CreatePreviewWindow(const QString& previewFile, LinkOpener openLink, QWidget* parent,
                              QString* error) {
+    UseSoftwareRendering();
     const Factory f = FindFactory(error);
     return f ? f(previewFile, std::move(openLink), parent) : nullptr;
 }

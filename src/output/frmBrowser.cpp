@@ -6,7 +6,6 @@
 
 #include <QGuiApplication>
 #include <QPushButton>
-#include <QQuickWindow>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QWebEnginePage>
@@ -65,25 +64,8 @@ frmBrowser::frmBrowser(const QString& previewFile, LinkOpener openLink, QWidget*
     Form_Load(previewFile, std::move(openLink));
 }
 
-namespace {
-// Software rendering on both sides, settled before the engine first starts:
-// the engine is loaded long after the application object, too late for the
-// shared OpenGL context that GPU compositing would need.
-void UseSoftwareRendering() {
-    static const bool done = [] {
-        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        if (!flags.contains("--disable-gpu"))
-            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --disable-gpu").trimmed());
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        return true;
-    }();
-    (void)done;
-}
-} // namespace
-
 extern "C" QDialog* koropotto_create_preview(const QString& previewFile, LinkOpener openLink,
                                              QWidget* parent) {
-    UseSoftwareRendering();
     return new frmBrowser(previewFile, std::move(openLink), parent);
 }
 
