@@ -17,6 +17,7 @@ add_library(koropotto_ui STATIC
   editor/frmMain_Colors.cpp
   editor/frmMain_Gazou.cpp
   editor/frmMain_Lists.cpp
+  editor/frmMain_Master.cpp
   editor/frmMain_Load.cpp
   editor/frmMain_Output.cpp
   editor/frmMain_Save.cpp

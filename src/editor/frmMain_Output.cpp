@@ -1,7 +1,5 @@
-// Preview, clipboard copies and the item-name master window, from both
-// command panels.
+// Preview and clipboard copies, from both command panels.
 #include "editor/frmMain.h"
-#include "master/frmMst.h"
 #include "output/HtmlBuilder.h"
 #include "output/OutputTexts.h"
 #include "output/PreviewFile.h"
@@ -102,14 +100,4 @@ void frmMain::cmdTitleCopy2_Click() {
 void frmMain::cmdNaiyouCopy2_Click() {
     if (TitleSelected(CopyNeedsTitle))
         cmdNaiyouCopy_Click();
-}
-
-void frmMain::cmdEditKoumoku_Click() {
-    KeepEditTexts(true);
-    {
-        frmMst master(NoticesOff(), this);
-        ShowModalForm(&master);
-    }
-    LoadKoumokuList();
-    KeepEditTexts(false);
 }
