@@ -2,6 +2,7 @@
 
 #include "editor/ColorSwatch.h"
 #include "editor/GazouSlot.h"
+#include "platform/Colors.h"
 #include "platform/FileListBox.h"
 #include "platform/Frame.h"
 #include "platform/Platform.h"
@@ -48,6 +49,10 @@ template <class W> W* Named(W* w, const QString& name) {
     return w;
 }
 
+// Top of item row r inside fraNaiyou, in twips; a row is 840 high.
+int RowTop(int r) { return 180 + 840 * (r - 1); }
+constexpr int RowHeight = 840;
+
 QString Indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 
 } // namespace
@@ -55,9 +60,7 @@ QString Indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(Q
 void SetBackColor(QPushButton* button, ColorValue color) {
     button->setProperty("backColor", color);
     QPalette p = button->palette();
-    p.setColor(QPalette::Button, color == ButtonFaceColor
-                                     ? QPalette().color(QPalette::Button)
-                                     : QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    p.setColor(QPalette::Button, ToQColor(color));
     button->setPalette(p);
 }
 
@@ -185,7 +188,7 @@ void frmMain::BuildEditArea() {
 void frmMain::BuildItemRows() {
     const QString digits = QStringLiteral("１２３４５６７８９");
     for (int r = 1; r <= 9; ++r) {
-        const int y = 180 + 840 * (r - 1);
+        const int y = RowTop(r);
         AutoLabel(digits.at(r - 1) + QStringLiteral("項目"), fraNaiyou, 60, y + 60);
         auto* cbo = Named(new QComboBox(fraNaiyou), Indexed("cboKoumoku", r));
         cbo->setEditable(true);
@@ -380,7 +383,6 @@ void frmMain::LoadKoumokuList() {
     for (int r = 1; r <= 9; ++r) {
         QComboBox* c = cboKoumoku[size_t(r)];
         c->clear();
-        c->clearEditText();
         c->addItems(names);
         c->setCurrentIndex(-1);
         c->clearEditText();
@@ -403,9 +405,9 @@ void frmMain::FocusControl(QWidget* w) {
     for (int r = 1; r <= 9; ++r) {
         if (w == cboKoumoku[size_t(r)] || w == txtNaiyou[size_t(r)] ||
             w == lblKoumokuColor[size_t(r)] || w == lblNaiyouColor[size_t(r)]) {
-            const int top = 180 + 840 * (r - 1);
+            const int top = RowTop(r);
             const int v = vscrNaiyou->value();
-            if (top < v || top + 840 > v + 4815)
+            if (top < v || top + RowHeight > v + 4815)
                 vscrNaiyou->setValue(std::min(top - 120, vscrNaiyou->maximum()));
         }
     }

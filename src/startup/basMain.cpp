@@ -72,7 +72,7 @@ StartedProgram Main(const QString& programFolder,
 
     step("Paths");
     DataPath = MakeDataPath(QDir::cleanPath(programFolder));
-    MasterFile = DataPath + QStringLiteral("/Koumoku.mst");
+    MasterFile = DataPath + u'/' + MasterFileName;
     PreviewFile = DataPath + QStringLiteral("/Temp.htm");
 
     const QFileInfo data(DataPath);

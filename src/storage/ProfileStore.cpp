@@ -138,10 +138,10 @@ StoreResult DeleteSection(const QString& file, const QString& section) {
         return {};
     if (!bytes)
         return StoreResult::Failed(QStringLiteral("%1 cannot be read").arg(file));
-    IniDocument doc(*bytes);
-    if (!doc.hasSection(*s))
-        return {};
-    return WriteFileAtomically(file, doc.withoutSection(*s));
+    const QByteArray without = IniDocument(*bytes).withoutSection(*s);
+    if (without.size() == bytes->size())
+        return {}; // no such section: nothing to write
+    return WriteFileAtomically(file, without);
 }
 
 int GetSectionNames(QStringList& names, const QString& file) {
