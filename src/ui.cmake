@@ -13,6 +13,7 @@ add_library(koropotto_ui STATIC
   editor/ColorSwatch.cpp
   editor/FileNames.cpp
   editor/GazouSlot.cpp
+  editor/Thumbnail.cpp
   editor/frmMain.cpp
   editor/frmMain_Colors.cpp
   editor/frmMain_Gazou.cpp

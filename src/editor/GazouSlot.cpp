@@ -38,6 +38,17 @@ void GazouSlot::clearAndPrint(const QStringList& lines) {
         p.drawText(0, y, line);
         y += fm.height();
     }
+    printed_ = lines.join(u'\n');
+    update();
+}
+
+void GazouSlot::clearAndPrintNote(const QString& note) {
+    clearCanvas();
+    QPainter p(&canvas_);
+    p.setPen(palette().color(QPalette::Text));
+    p.setFont(font());
+    p.drawText(canvas_.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, note);
+    printed_ = note;
     update();
 }
 
@@ -46,6 +57,7 @@ void GazouSlot::clearAndDraw(const QImage& image, int w, int h) {
     QPainter p(&canvas_);
     p.setCompositionMode(QPainter::CompositionMode_Source); // a straight copy
     p.drawImage(QRect(0, 0, w, h), image);
+    printed_.clear();
     update();
 }
 

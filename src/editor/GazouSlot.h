@@ -11,11 +11,16 @@ public:
 
     // Clears to the background, then prints lines from the top left corner.
     void clearAndPrint(const QStringList& lines);
+    // Clears to the background, then prints a note wrapped to the width of
+    // the inside, so that a long file name can be read in full.
+    void clearAndPrintNote(const QString& note);
     // Clears to the background and draws the image scaled to w x h pixels at
     // the top left corner of the inside, clipped by the slot.
     void clearAndDraw(const QImage& image, int w, int h);
     // What the slot shows, for tests and for painting.
     const QPixmap& canvas() const { return canvas_; }
+    // The text printed last, lines joined by LF; empty while a picture shows.
+    const QString& printed() const { return printed_; }
 
     static int BorderPx() { return 2; }
 
@@ -31,4 +36,5 @@ protected:
 private:
     void clearCanvas();
     QPixmap canvas_;
+    QString printed_;
 };

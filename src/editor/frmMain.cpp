@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "editor/ColorSwatch.h"
+#include "editor/EditorLimits.h"
 #include "editor/GazouSlot.h"
 #include "platform/Colors.h"
 #include "platform/FileListBox.h"
@@ -141,7 +142,10 @@ void frmMain::BuildEditArea() {
     AutoLabel(QStringLiteral("タイトル"), fraEdit, 135, 360);
     txtTitle = Named(new QLineEdit(fraEdit), "txtTitle");
     Place(txtTitle, 780, 300, 5175, 285);
-    txtTitle->setMaxLength(60);
+    txtTitle->setMaxLength(TitleMaxLength);
+    // A long title that was loaded keeps its length; typing cannot add to it.
+    connect(txtTitle, &QLineEdit::textChanged, this,
+            [this](const QString& text) { txtTitle->setMaxLength(TitleBoxLimit(int(text.size()))); });
 
     const int gazouLeft[] = {780, 3240, 5700};
     const int labelLeft[] = {180, 2640, 5100};

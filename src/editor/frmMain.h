@@ -11,9 +11,11 @@ class ColorSwatch;
 class FileListBox;
 class Frame;
 class GazouSlot;
+struct Thumbnail;
 class QAction;
 class QComboBox;
 class QDialog;
+class QImage;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -41,6 +43,9 @@ public:
     void LoadKoumokuList();
     // False, with the slot and its path unchanged, when the file is no picture.
     bool ShowGazou(int index, const QString& path);
+    // A path read from a file: kept whatever the file. False when the slot
+    // shows why there is no picture instead of the picture.
+    bool ShowStoredGazou(int index, const QString& path);
     void ClearGazou(int index);
     bool NoticesOff() const;
     // The selected entry of the title list, or the empty text.
@@ -156,6 +161,8 @@ private:
     void ResetIndicators();
     void ShowDescription(const Description& d);
     void SetWakuHabaText(const QString& name);
+    Thumbnail ReadGazou(const QString& path) const;
+    void DrawGazou(int index, const QString& path, const QImage& thumbnail);
     void PickColor(ColorSwatch* swatch);
     void CopyToClipboard(const QString& text, const QString& firstLine);
     bool TitleSelected(const QString& warning);

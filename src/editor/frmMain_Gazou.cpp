@@ -1,10 +1,11 @@
 // The three image slots: choosing, showing and clearing pictures.
 #include "editor/GazouSlot.h"
+#include "editor/Thumbnail.h"
 #include "editor/frmMain.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
 
-#include <QImageReader>
+#include <QFileInfo>
 
 namespace {
 
@@ -19,16 +20,10 @@ const QString Filter = QStringLiteral(
     "画像（*.gif;*.jpg;*.jpeg;*.bmp） (*.gif *.jpg *.jpeg *.bmp *.png *.webp "
     "*.GIF *.JPG *.JPEG *.BMP *.PNG *.WEBP)");
 
-// Whole-number reduction: 1 when the picture fits, otherwise the larger side
-// over the slot's, rounded up. Sizes in twips, the picture's with the border
-// a slot has.
-int ReductionFactor(double w, double h, int boxW, int boxH) {
-    if (w <= boxW && h <= boxH)
-        return 1;
-    const bool wide = w > h;
-    const long side = std::lround(wide ? w : h);
-    const int box = wide ? boxW : boxH;
-    return int(side / box + (side % box > 0 ? 1 : 0));
+// The last part of a path, with either separator.
+QString FileNameOf(const QString& path) {
+    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.mid(cut + 1);
 }
 
 } // namespace
@@ -45,21 +40,38 @@ void frmMain::picGazou_MouseUp(int index, int button) {
     }
 }
 
-bool frmMain::ShowGazou(int index, const QString& path) {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull())
-        return false; // the slot and its path stay as they were
-    const int border = 2 * GazouSlot::BorderPx();
-    const double outerW = PxToTwips(image.width() + border);
-    const double outerH = PxToTwips(image.height() + border);
-    const int f = ReductionFactor(outerW, outerH, GazouBoxWidth, GazouBoxHeight);
-    const int w = TwipsToPx(std::lround(PxToTwips(image.width())) / f);
-    const int h = TwipsToPx(std::lround(PxToTwips(image.height())) / f);
-    picGazou[size_t(index)]->clearAndDraw(image, w, h);
+Thumbnail frmMain::ReadGazou(const QString& path) const {
+    return ReadThumbnail(path, GazouBoxWidth, GazouBoxHeight, GazouSlot::BorderPx());
+}
+
+void frmMain::DrawGazou(int index, const QString& path, const QImage& thumbnail) {
+    picGazou[size_t(index)]->clearAndDraw(thumbnail, thumbnail.width(), thumbnail.height());
     GazouFile[size_t(index)] = path;
+}
+
+bool frmMain::ShowGazou(int index, const QString& path) {
+    const Thumbnail t = ReadGazou(path);
+    if (t.status != Thumbnail::Status::Shown)
+        return false; // the slot and its path stay as they were
+    DrawGazou(index, path, t.image);
     return true;
+}
+
+bool frmMain::ShowStoredGazou(int index, const QString& path) {
+    // Ordinary files only: a folder, or a hidden file, counts as missing.
+    const QFileInfo info(path);
+    const Thumbnail t = info.isHidden() ? Thumbnail() : ReadGazou(path);
+    if (t.status == Thumbnail::Status::Shown) {
+        DrawGazou(index, path, t.image);
+        return true;
+    }
+    // The path is the seller's: it stays, to be saved and copied, while the
+    // slot says why there is no picture (a drive not plugged in, say).
+    const QString why = t.status == Thumbnail::Status::Missing ? QStringLiteral("画像が見つかりません")
+                                                               : QStringLiteral("画像を読み込めません");
+    picGazou[size_t(index)]->clearAndPrintNote(why + u'\n' + FileNameOf(path));
+    GazouFile[size_t(index)] = path;
+    return false;
 }
 
 void frmMain::ClearGazou(int index) {

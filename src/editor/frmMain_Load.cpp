@@ -1,6 +1,7 @@
 // Loading a description into the editor, and reading it back out: the one
 // path each way between a Description and the controls.
 #include "editor/ColorSwatch.h"
+#include "editor/EditorLimits.h"
 #include "editor/frmMain.h"
 #include "platform/FileListBox.h"
 #include "platform/Twips.h"
@@ -8,19 +9,11 @@
 #include "storage/DescriptionFile.h"
 
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-namespace {
-// Ordinary files only: a folder, or a hidden file, counts as missing.
-bool PictureFileExists(const QString& path) {
-    const QFileInfo info(path);
-    return info.isFile() && !info.isHidden();
-}
-} // namespace
 
 Description frmMain::CurrentDescription() const {
     Description d;
@@ -44,17 +37,25 @@ void frmMain::lstTitle_Click() {
     const QString title = SelectedTitle();
     if (title.isEmpty())
         return;
-    ShowDescription(ReadDescription(ReferencePath(), title));
+    const Description d = ReadDescription(ReferencePath(), title);
+    if (const int row = RowWithOverlongLine(d)) {
+        // Laying out such a line would freeze the window; the editor keeps
+        // what it holds, and no title is selected for the compact panel.
+        Warn(OverlongLineWarning(row), lstTitle);
+        lstTitle->clearSelection();
+        return;
+    }
+    ShowDescription(d);
 }
 
 void frmMain::ShowDescription(const Description& d) {
+    txtTitle->setMaxLength(TitleBoxLimit(int(d.Title.size()))); // before the text, or it is cut
     txtTitle->setText(d.Title);
     SetBackColor(cmdTitleCopy2, IndicatorOn);
     for (int i = 0; i < 3; ++i) {
         const QString& path = d.GazouFile[size_t(i)];
-        // A picture that is gone, or that cannot be read, leaves the slot empty.
-        const bool shown = !path.isEmpty() && PictureFileExists(path) && ShowGazou(i, path);
-        if (!shown)
+        const bool shown = !path.isEmpty() && ShowStoredGazou(i, path);
+        if (path.isEmpty())
             ClearGazou(i);
         SetBackColor(cmdGazou2[size_t(i)], shown ? IndicatorOn : ButtonFaceColor);
     }

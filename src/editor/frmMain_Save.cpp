@@ -1,6 +1,7 @@
 // Saving the edited description into the registration file.
 #include "editor/frmMain.h"
 #include "editor/GazouSlot.h"
+#include "editor/SaveWarnings.h"
 #include "platform/FileListBox.h"
 #include "storage/DescriptionFile.h"
 #include "storage/TextProcs.h"
@@ -40,15 +41,11 @@ void frmMain::cmdAdd_Click() {
         return;
     }
 
-    const DescriptionSaveResult r = WriteDescription(RegistrationPath(), CurrentDescription());
+    const Description d = CurrentDescription();
+    const DescriptionSaveResult r = WriteDescription(RegistrationPath(), d);
     if (!r.ok()) {
-        if (r.store.status == StoreResult::Status::Unrepresentable) {
-            Warn(QStringLiteral("保存できない文字「%1」が含まれている為、登録できませんでした。")
-                     .arg(r.store.badChar),
-                 ControlForKey(r.failedKey));
-        } else {
-            Warn(QStringLiteral("ファイルに書き込めなかった為、登録できませんでした。"), filRegFile);
-        }
+        const SaveWarning why = SaveWarningFor(r, d);
+        Warn(why.text, why.fileProblem ? filRegFile : ControlForKey(why.focusKey));
         return;
     }
 

@@ -2,12 +2,45 @@
 #include "support/EditorFixture.h"
 #include "support/FileHelpers.h"
 
+#include "editor/EditorLimits.h"
+#include "output/OutputTexts.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScrollBar>
+
+#include <sys/stat.h>
 
 namespace {
 const QString Hyoutan = QStringLiteral("◆ひょうたん");
 const QString Donguri = QStringLiteral("◆どんぐり５個セット（送料無料）");
 const QString Help = QStringLiteral("!操作方法を簡単にご説明します");
+
+bool Reddish(const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
+
+// A real 48-megapixel photo, the size of a phone's large mode: red with a
+// grid of blue lines, so that it does not compress to nothing.
+QString MakeBigJpeg(const QString& path) {
+    QImage img(8000, 6000, QImage::Format_RGB888);
+    img.fill(QColor(230, 20, 20));
+    for (int y = 0; y < img.height(); y += 500)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixelColor(x, y, Qt::blue);
+    if (!img.save(path, "JPEG", 85))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+// The section as the editor writes it, for load-then-save comparisons.
+void WriteAsEditorDoes(const QString& file, const QString& title, const QString& picture) {
+    Description d;
+    d.Title = title;
+    d.GazouFile[0] = picture;
+    d.item(1).Koumoku = QStringLiteral("●商品名");
+    d.item(1).Naiyou = QStringLiteral("一行目\r\n二行目");
+    QVERIFY(WriteDescription(file, d).ok());
+}
 
 QString MakePicture(const QString& path, int w, int h) {
     QImage img(w, h, QImage::Format_RGB32);
@@ -78,7 +111,7 @@ private Q_SLOTS:
         QCOMPARE(BackColor(f.w->cmdGazou2[0]), ButtonFaceColor);
         QCOMPARE(BackColor(f.w->cmdGazou2[1]), IndicatorOn);
         QCOMPARE(BackColor(f.w->cmdGazou2[2]), ButtonFaceColor);
-        QCOMPARE(f.w->GazouFile[0], QString()); // the vanished picture is dropped
+        QCOMPARE(f.w->GazouFile[0], f.dir.filePath("gone.png")); // kept, though the picture is gone
         QCOMPARE(f.w->GazouFile[1], pic);
         QCOMPARE(f.w->cboWakuHaba->currentText(), QStringLiteral("細"));
         f.pickTitle("onepoint");
@@ -193,6 +226,175 @@ private Q_SLOTS:
             QVERIFY(f.w->fraWaku->rect().contains(row));
         }
         QCOMPARE(ReadAll(f.path("サンプル.dat")), before);
+    }
+
+    void bigPhotoShows() {
+        const QString jpeg = MakeBigJpeg(f.dir.filePath("photo48mp.jpg"));
+        f.fake->queue(jpeg);
+        f.w->picGazou_MouseUp(0, 1);
+        QCOMPARE(f.fake->take().kind, QStringLiteral("file"));
+        f.expectNothing(); // no "画像を読み込めませんでした。"
+        QCOMPARE(f.w->GazouFile[0], jpeg);
+        QVERIFY(f.w->picGazou[0]->printed().isEmpty());
+        // 8000 x 6000 reduced by the whole factor of the slot: 87 rows tall.
+        const QImage shown = f.w->picGazou[0]->canvas().toImage();
+        QVERIFY(Reddish(shown.pixelColor(5, 20)));
+        QVERIFY(Reddish(shown.pixelColor(shown.width() - 1, 80)));
+        QVERIFY(!Reddish(shown.pixelColor(5, 95)));
+
+        // Named by a stored description, it shows too and its indicator lights.
+        WriteAsEditorDoes(f.path("p.dat"), QStringLiteral("写真"), jpeg);
+        f.w->filSelFile->refresh();
+        f.pickReference("p.dat");
+        f.pickTitle(QStringLiteral("写真"));
+        QCOMPARE(f.w->GazouFile[0], jpeg);
+        QCOMPARE(BackColor(f.w->cmdGazou2[0]), IndicatorOn);
+        QVERIFY(Reddish(f.w->picGazou[0]->canvas().toImage().pixelColor(5, 20)));
+    }
+
+    void storedPathWithoutPictureIsKept_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("missing file") << "missing" << QStringLiteral("画像が見つかりません");
+        QTest::newRow("missing folder") << "nofolder" << QStringLiteral("画像が見つかりません");
+        QTest::newRow("corrupt JPEG") << "corrupt" << QStringLiteral("画像を読み込めません");
+        QTest::newRow("FIFO") << "fifo" << QStringLiteral("画像を読み込めません");
+        QTest::newRow("link to /dev/zero") << "zero" << QStringLiteral("画像を読み込めません");
+    }
+    void storedPathWithoutPictureIsKept() {
+        QFETCH(QString, kind);
+        QFETCH(QString, note);
+        const QString name = QStringLiteral("写真_") + kind + QStringLiteral(".jpg");
+        QString picture = f.dir.filePath(name);
+        if (kind == "nofolder")
+            picture = QStringLiteral("/media/はずしたドライブ/") + name;
+        if (kind == "corrupt") {
+            QByteArray bytes = QByteArray::fromHex("ffd8ffe000104a46494600010100000100010000");
+            bytes.append(1000, '\x5a');
+            WriteAll(picture, bytes);
+        }
+        if (kind == "fifo" && ::mkfifo(QFile::encodeName(picture).constData(), 0600) != 0)
+            QSKIP("cannot make a FIFO here");
+        if (kind == "zero" && !QFile::link(QStringLiteral("/dev/zero"), picture))
+            QSKIP("cannot link to /dev/zero here");
+
+        const QString file = f.path("p.dat");
+        WriteAsEditorDoes(file, QStringLiteral("写真"), picture);
+        const QByteArray before = ReadAll(file);
+        f.w->filSelFile->refresh();
+        f.w->filRegFile->refresh();
+        f.pickReference("p.dat");
+        f.pickTitle(QStringLiteral("写真"));
+        QCOMPARE(f.w->GazouFile[0], picture);
+        QCOMPARE(f.w->picGazou[0]->printed(), note + u'\n' + name);
+        QCOMPARE(BackColor(f.w->cmdGazou2[0]), ButtonFaceColor);
+
+        f.w->cmdGazou[0]->click();
+        f.expect("notice", QStringLiteral("画像ファイル名をクリップボードにコピーしました。") +
+                               QStringLiteral("\r\n") + PasteHelpText());
+        QCOMPARE(f.fake->clipboard, picture);
+
+        f.pickRegistration("p.dat");
+        f.w->mnuMsgInfo->trigger();
+        f.w->cmdAdd->click();
+        f.expectNothing();
+        QCOMPARE(ReadAll(file), before);
+
+        // A right click still empties the slot for good.
+        QTest::mouseClick(f.w->picGazou[0], Qt::RightButton);
+        QCOMPARE(f.w->GazouFile[0], QString());
+    }
+
+    void longTitleStaysWhole() {
+        const QString title = QStringLiteral("【送料無料】") + QString(57, u'長'); // 63 characters
+        QCOMPARE(title.size(), 63);
+        const QString file = f.path("t.dat");
+        WriteAsEditorDoes(file, title, QString());
+        f.w->filSelFile->refresh();
+        f.w->filRegFile->refresh();
+        f.pickReference("t.dat");
+        f.pickTitle(title);
+        QCOMPARE(f.w->txtTitle->text(), title);
+
+        f.w->cmdTitleCopy->click();
+        f.fake->take();
+        QCOMPARE(f.fake->clipboard, title);
+
+        // Typing does not lengthen it; the saved section is the same one.
+        f.w->txtTitle->setFocus();
+        f.w->txtTitle->end(false);
+        QTest::keyClicks(f.w->txtTitle, QStringLiteral("xyz"));
+        QCOMPARE(f.w->txtTitle->text(), title);
+        f.pickRegistration("t.dat");
+        f.w->cboKoumoku[2]->setEditText(QStringLiteral("●状態"));
+        f.w->cmdAdd->click();
+        f.expect("notice", QStringLiteral("登録しました。"));
+        QStringList names;
+        QCOMPARE(GetSectionNames(names, file), 1);
+        QCOMPARE(names.first(), title);
+        QCOMPARE(GetIniValue(file, title, "項目02", "missing"), QStringLiteral("●状態"));
+
+        // Once emptied, the box takes typed text up to its limit again.
+        f.w->txtTitle->clear();
+        QTest::keyClicks(f.w->txtTitle, QString(70, u'a'));
+        QCOMPARE(f.w->txtTitle->text().size(), TitleMaxLength);
+    }
+
+    void pastedLineBreakNamesTheControl_data() {
+        QTest::addColumn<int>("row"); // 0: the title
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("title") << 0 << QStringLiteral("タイトルに改行が含まれている為、登録できませんでした。");
+        QTest::newRow("item name row 2") << 2 << QStringLiteral("項目名に改行が含まれている為、登録できませんでした。");
+        QTest::newRow("item name row 8, hidden") << 8 << QStringLiteral("項目名に改行が含まれている為、登録できませんでした。");
+    }
+    void pastedLineBreakNamesTheControl() {
+        QFETCH(int, row);
+        QFETCH(QString, warning);
+        f.pickRegistration(QStringLiteral("サンプル.dat"));
+        const QByteArray before = ReadAll(f.path("サンプル.dat"));
+        f.w->txtTitle->setText(QStringLiteral("題"));
+        QWidget* box = row == 0 ? static_cast<QWidget*>(f.w->txtTitle) : f.w->cboKoumoku[size_t(row)];
+        QLineEdit* edit = row == 0 ? f.w->txtTitle : f.w->cboKoumoku[size_t(row)]->lineEdit();
+        // Pasted as a seller does, from text copied out of another program.
+        QGuiApplication::clipboard()->setText(QStringLiteral("一行目\r\n二行目"));
+        edit->setFocus();
+        edit->end(false);
+        QTest::keySequence(edit, QKeySequence::Paste);
+        QVERIFY(edit->text().contains(QStringLiteral("\r\n")));
+        f.w->cmdView->setFocus();
+        f.w->vscrNaiyou->setValue(0);
+        f.w->cmdAdd->click();
+        f.expect("warning", warning);
+        QCOMPARE(QApplication::focusWidget(), box);
+        if (row > 0) {
+            const QRect r = box->geometry().translated(f.w->fraNaiyou->pos());
+            QVERIFY(f.w->fraWaku->rect().contains(r));
+        }
+        QCOMPARE(ReadAll(f.path("サンプル.dat")), before);
+    }
+
+    void overlongContentIsRefused() {
+        const QString file = f.path("huge.dat");
+        QVERIFY(PutIniValues(file, "huge", {{"項目03", "●説明"}, {"内容03", QString(1 << 20, u'a')}}));
+        QVERIFY(PutIniValues(file, "edge", {{"内容05", QString(ContentLineMaxLength, u'b')}}));
+        const QByteArray before = ReadAll(file);
+        f.w->filSelFile->refresh();
+        f.load(Hyoutan);
+        const Description loaded = f.w->CurrentDescription();
+        f.pickReference("huge.dat");
+        f.pickTitle("huge");
+        f.expect("warning", QStringLiteral("３項目の内容に32768文字を超える行がある為、読み込めませんでした。"));
+        QCOMPARE(QApplication::focusWidget(), f.w->lstTitle);
+        QVERIFY(f.w->SelectedTitle().isEmpty()); // the compact panel acts on no title
+        const Description now = f.w->CurrentDescription();
+        QCOMPARE(now.Title, loaded.Title);
+        QCOMPARE(DescriptionPairs(now), DescriptionPairs(loaded));
+        QCOMPARE(ReadAll(file), before);
+
+        // A line at the limit loads.
+        f.pickTitle("edge");
+        f.expectNothing();
+        QCOMPARE(TextOf(f.w->txtNaiyou[5]).size(), ContentLineMaxLength);
     }
 
     void colourChooser() {

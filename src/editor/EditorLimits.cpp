@@ -1,0 +1,34 @@
+#include "editor/EditorLimits.h"
+
+#include <algorithm>
+
+int TitleBoxLimit(int currentLength) {
+    return std::max(TitleMaxLength, currentLength);
+}
+
+int LongestLine(const QString& text) {
+    int longest = 0;
+    int run = 0;
+    for (const QChar c : text) {
+        if (c == u'\r' || c == u'\n') {
+            run = 0;
+        } else if (++run > longest) {
+            longest = run;
+        }
+    }
+    return longest;
+}
+
+int RowWithOverlongLine(const Description& d) {
+    for (int r = 1; r <= Description::ItemCount; ++r)
+        if (LongestLine(d.item(r).Naiyou) > ContentLineMaxLength)
+            return r;
+    return 0;
+}
+
+QString OverlongLineWarning(int row) {
+    const QString digits = QStringLiteral("１２３４５６７８９");
+    return QStringLiteral("%1項目の内容に%2文字を超える行がある為、読み込めませんでした。")
+        .arg(digits.at(row - 1))
+        .arg(ContentLineMaxLength);
+}

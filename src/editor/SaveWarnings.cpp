@@ -1,0 +1,63 @@
+#include "editor/SaveWarnings.h"
+
+namespace {
+
+const QString Refused = QStringLiteral("為、登録できませんでした。");
+
+// The field a key belongs to, as the seller knows it.
+QString FieldName(const QString& key) {
+    namespace K = DescriptionKey;
+    if (key.isEmpty())
+        return QStringLiteral("タイトル");
+    if (key == K::OnePoint)
+        return QStringLiteral("ワンポイント");
+    const QString digits = QStringLiteral("１２３");
+    for (int i = 0; i < Description::GazouCount; ++i)
+        if (key == K::Gazou(i))
+            return QStringLiteral("画像") + digits.at(i) + QStringLiteral("のファイル名");
+    for (int r = 1; r <= Description::ItemCount; ++r) {
+        if (key == K::Koumoku(r))
+            return QStringLiteral("項目名");
+        if (key == K::Naiyou(r))
+            return QStringLiteral("内容");
+    }
+    return QStringLiteral("枠の設定");
+}
+
+QString TextOfKey(const QString& key, const Description& d) {
+    if (key.isEmpty())
+        return d.Title;
+    for (const IniPair& p : DescriptionPairs(d))
+        if (p.first == key)
+            return p.second;
+    return {};
+}
+
+} // namespace
+
+SaveWarning SaveWarningFor(const DescriptionSaveResult& result, const Description& d) {
+    SaveWarning w;
+    w.focusKey = result.failedKey;
+    switch (result.store.status) {
+    case StoreResult::Status::Unrepresentable:
+        w.text = QStringLiteral("保存できない文字「%1」が含まれている").arg(result.store.badChar) +
+                 Refused;
+        break;
+    case StoreResult::Status::InvalidText: {
+        const QString text = TextOfKey(result.failedKey, d);
+        const bool lineBreak = text.contains(u'\r') || text.contains(u'\n');
+        w.text = FieldName(result.failedKey) +
+                 (lineBreak ? QStringLiteral("に改行が含まれている")
+                            : QStringLiteral("に保存できない文字が含まれている")) +
+                 Refused;
+        break;
+    }
+    case StoreResult::Status::Ok:
+    case StoreResult::Status::WriteFailed:
+        w.text = QStringLiteral("ファイルに書き込めなかった") + Refused;
+        w.focusKey.clear();
+        w.fileProblem = true;
+        break;
+    }
+    return w;
+}

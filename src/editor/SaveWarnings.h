@@ -1,0 +1,18 @@
+#pragma once
+
+#include "storage/DescriptionFile.h"
+
+#include <QString>
+
+// What the seller is told when a save is refused, and where the focus goes.
+struct SaveWarning {
+    QString text;
+    // The key of the control that holds the bad text; empty: the title box.
+    QString focusKey;
+    // True when the file, not a text, is the problem: the focus goes to the
+    // registration file list.
+    bool fileProblem = false;
+};
+
+// The warning for a failed WriteDescription(file, d).
+SaveWarning SaveWarningFor(const DescriptionSaveResult& result, const Description& d);

@@ -1,0 +1,80 @@
+#include "editor/Thumbnail.h"
+
+#include "platform/Twips.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <cmath>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+int ReductionFactor(double w, double h, int boxW, int boxH) {
+    if (w <= boxW && h <= boxH)
+        return 1;
+    const bool wide = w > h;
+    const long side = std::lround(wide ? w : h);
+    const int box = wide ? boxW : boxH;
+    return int(side / box + (side % box > 0 ? 1 : 0));
+}
+
+namespace {
+
+// Opens a regular file for reading without ever blocking: a FIFO opened
+// without O_NONBLOCK waits for a writer, and a device may never end. The type
+// is tested on the opened file, so it cannot change between test and use.
+bool OpenRegularFile(const QString& path, QFile& file) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+}
+
+// The drawn size of one side: the picture's side in twips, divided by the
+// factor in whole numbers, back in pixels.
+int ReducedSide(int px, int factor) {
+    return TwipsToPx(double(std::lround(PxToTwips(px)) / factor));
+}
+
+} // namespace
+
+Thumbnail ReadThumbnail(const QString& path, int boxW, int boxH, int borderPx) {
+    Thumbnail t;
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return t;
+    t.status = Thumbnail::Status::Unreadable;
+    QFile file;
+    if (!OpenRegularFile(path, file))
+        return t;
+    QImageReader reader(&file);
+    reader.setAutoTransform(true);
+    QSize stored = reader.size(); // from the header, nothing decoded yet
+    if (!stored.isValid())
+        return t;
+    // A picture turned by a quarter is measured as it is shown, but decoded
+    // in its stored orientation.
+    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    const QSize shown = turned ? stored.transposed() : stored;
+    const int border = 2 * borderPx;
+    const int f = ReductionFactor(PxToTwips(shown.width() + border),
+                                  PxToTwips(shown.height() + border), boxW, boxH);
+    if (f > 1) {
+        const QSize drawn(std::max(1, ReducedSide(shown.width(), f)),
+                          std::max(1, ReducedSide(shown.height(), f)));
+        reader.setScaledSize(turned ? drawn.transposed() : drawn);
+    }
+    t.image = reader.read();
+    if (t.image.isNull())
+        return t;
+    t.status = Thumbnail::Status::Shown;
+    return t;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// Whole-number reduction of a picture for an image slot: 1 when it fits,
+// otherwise the larger side over the slot's, rounded up. Sizes in twips, the
+// picture's with the border a slot has.
+int ReductionFactor(double w, double h, int boxW, int boxH);
+
+// A picture read for an image slot, already at the size it is drawn.
+struct Thumbnail {
+    enum class Status {
+        Shown,      // image holds the thumbnail
+        Missing,    // nothing at the path, or a folder
+        Unreadable, // a special file, or no picture the decoders read
+    };
+    Status status = Status::Missing;
+    QImage image;
+};
+
+// Reads `path` as a thumbnail for a slot of boxW x boxH twips whose border is
+// borderPx wide. Only regular files (after following links) are opened, and
+// they are decoded straight at the reduced size: a JPEG of tens of megapixels
+// costs little more memory than its thumbnail.
+Thumbnail ReadThumbnail(const QString& path, int boxW, int boxH, int borderPx);
