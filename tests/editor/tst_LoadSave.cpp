@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageWriter>
 #include <QScrollBar>
 
 #include <sys/stat.h>
@@ -250,6 +251,30 @@ private Q_SLOTS:
         QCOMPARE(f.w->GazouFile[0], jpeg);
         QCOMPARE(BackColor(f.w->cmdGazou2[0]), IndicatorOn);
         QVERIFY(Reddish(f.w->picGazou[0]->canvas().toImage().pixelColor(5, 20)));
+    }
+
+    void turnedPhotoIsMeasuredAsShown() {
+        // Stored tall, red above blue, with the camera's note to turn it a
+        // quarter clockwise: shown wide, blue left and red right.
+        QImage img(600, 1800, QImage::Format_RGB888);
+        img.fill(Qt::blue);
+        for (int y = 0; y < 900; ++y)
+            for (int x = 0; x < 600; ++x)
+                img.setPixelColor(x, y, QColor(230, 20, 20));
+        const QString path = f.dir.filePath("turned.jpg");
+        QImageWriter writer(path, "jpeg");
+        writer.setTransformation(QImageIOHandler::TransformationRotate90);
+        QVERIFY2(writer.write(img), qPrintable(writer.errorString()));
+        f.fake->queue(path);
+        f.w->picGazou_MouseUp(1, 1);
+        f.fake->take();
+        const QImage shown = f.w->picGazou[1]->canvas().toImage();
+        const auto bluish = [](const QColor& c) { return c.blue() > 200 && c.red() < 60; };
+        QVERIFY(bluish(shown.pixelColor(5, 10)));
+        QVERIFY(Reddish(shown.pixelColor(100, 10)));
+        // 37 rows tall, as wide as the slot.
+        QVERIFY(!Reddish(shown.pixelColor(100, 50)));
+        QVERIFY(!bluish(shown.pixelColor(5, 50)));
     }
 
     void storedPathWithoutPictureIsKept_data() {
