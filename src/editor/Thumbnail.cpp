@@ -57,21 +57,17 @@ Thumbnail ReadThumbnail(const QString& path, int boxW, int boxH, int borderPx) {
         return t;
     QImageReader reader(&file);
     reader.setAutoTransform(true);
-    QSize stored = reader.size(); // from the header, nothing decoded yet
-    if (!stored.isValid())
+    // From the header, nothing decoded yet; with auto-transform both this
+    // size and the scaled size are those of the picture as it is shown.
+    const QSize shown = reader.size();
+    if (!shown.isValid())
         return t;
-    // A picture turned by a quarter is measured as it is shown, but decoded
-    // in its stored orientation.
-    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-    const QSize shown = turned ? stored.transposed() : stored;
     const int border = 2 * borderPx;
     const int f = ReductionFactor(PxToTwips(shown.width() + border),
                                   PxToTwips(shown.height() + border), boxW, boxH);
-    if (f > 1) {
-        const QSize drawn(std::max(1, ReducedSide(shown.width(), f)),
-                          std::max(1, ReducedSide(shown.height(), f)));
-        reader.setScaledSize(turned ? drawn.transposed() : drawn);
-    }
+    if (f > 1)
+        reader.setScaledSize(QSize(std::max(1, ReducedSide(shown.width(), f)),
+                                   std::max(1, ReducedSide(shown.height(), f))));
     t.image = reader.read();
     if (t.image.isNull())
         return t;
