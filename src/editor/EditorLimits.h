@@ -12,10 +12,10 @@ inline constexpr int TitleMaxLength = 60;
 // text (a loaded one) is not cut.
 int TitleBoxLimit(int currentLength);
 
-// The longest line a content box takes in. The box wraps a line at word
-// boundaries, and the cost of laying out a line without any break grows with
-// the square of its length: 32 768 characters lay out in tens of milliseconds,
-// 64 Ki take half a second and 1 Mi nearly a minute.
+// The longest line a content box takes in. The box wraps at word boundaries,
+// and laying out a line with no break opportunity costs the square of its
+// length: 32 Ki characters take about 65 ms, 128 Ki a second, 1 Mi nearly a
+// minute. Other wrap modes only make it linear, still seconds for 10 Mi.
 inline constexpr int ContentLineMaxLength = 32768;
 
 // Length of the longest line of a CR LF (or LF or CR) separated text.

@@ -3,6 +3,7 @@
 #include "support/FileHelpers.h"
 
 #include "editor/EditorLimits.h"
+#include "editor/Thumbnail.h"
 #include "output/OutputTexts.h"
 
 #include <QClipboard>
@@ -438,6 +439,26 @@ private Q_SLOTS:
         f.w->lblWakuColor_Click();
         QCOMPARE(f.fake->take().text, QStringLiteral("16711680")); // opens on the current colour
         QCOMPARE(f.w->lblWakuColor->color(), 0x123456);
+    }
+
+    void reductionFactorRule_data() {
+        QTest::addColumn<double>("w");
+        QTest::addColumn<double>("h");
+        QTest::addColumn<int>("factor");
+        // Outer sizes in twips against the 1755 x 1755 slot.
+        QTest::newRow("fits") << 1755.0 << 1755.0 << 1;
+        QTest::newRow("one twip wider") << 1756.0 << 900.0 << 2;
+        QTest::newRow("exactly twice") << 3510.0 << 900.0 << 2;
+        QTest::newRow("one over twice") << 3511.0 << 900.0 << 3;
+        QTest::newRow("tall") << 900.0 << 5300.0 << 4;
+        QTest::newRow("square") << 1800.0 << 1800.0 << 2;
+        QTest::newRow("48 megapixels") << 8004 * 15.0 << 6004 * 15.0 << 69;
+    }
+    void reductionFactorRule() {
+        QFETCH(double, w);
+        QFETCH(double, h);
+        QFETCH(int, factor);
+        QCOMPARE(ReductionFactor(w, h, 1755, 1755), factor);
     }
 
     void pictureReduction_data() {
