@@ -67,8 +67,10 @@ bool frmMain::ShowStoredGazou(int index, const QString& path) {
     }
     // The path is the seller's: it stays, to be saved and copied, while the
     // slot says why there is no picture (a drive not plugged in, say).
-    const QString why = t.status == Thumbnail::Status::Missing ? QStringLiteral("画像が見つかりません")
-                                                               : QStringLiteral("画像を読み込めません");
+    // Broken where a slot's width would break it anyway, but between words.
+    const QString why = t.status == Thumbnail::Status::Missing
+                            ? QStringLiteral("画像が\n見つかりません")
+                            : QStringLiteral("画像を\n読み込めません");
     picGazou[size_t(index)]->clearAndPrintNote(why + u'\n' + FileNameOf(path));
     GazouFile[size_t(index)] = path;
     return false;

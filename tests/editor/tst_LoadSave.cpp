@@ -281,11 +281,11 @@ private Q_SLOTS:
     void storedPathWithoutPictureIsKept_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("note");
-        QTest::newRow("missing file") << "missing" << QStringLiteral("画像が見つかりません");
-        QTest::newRow("missing folder") << "nofolder" << QStringLiteral("画像が見つかりません");
-        QTest::newRow("corrupt JPEG") << "corrupt" << QStringLiteral("画像を読み込めません");
-        QTest::newRow("FIFO") << "fifo" << QStringLiteral("画像を読み込めません");
-        QTest::newRow("link to /dev/zero") << "zero" << QStringLiteral("画像を読み込めません");
+        QTest::newRow("missing file") << "missing" << QStringLiteral("画像が\n見つかりません");
+        QTest::newRow("missing folder") << "nofolder" << QStringLiteral("画像が\n見つかりません");
+        QTest::newRow("corrupt JPEG") << "corrupt" << QStringLiteral("画像を\n読み込めません");
+        QTest::newRow("FIFO") << "fifo" << QStringLiteral("画像を\n読み込めません");
+        QTest::newRow("link to /dev/zero") << "zero" << QStringLiteral("画像を\n読み込めません");
     }
     void storedPathWithoutPictureIsKept() {
         QFETCH(QString, kind);
