@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-
 Description frmMain::CurrentDescription() const {
     Description d;
     d.Title = txtTitle->text();
