@@ -2,9 +2,9 @@
 // title ◆ひょうたん, first and second time in one process; prints
 // "first_ms second_ms". The counterpart of preview_probe.
 #include "output/BrowserEngine.h"
-#include "output/HtmlBuilder.h"
-#include "output/PreviewFile.h"
-#include "startup/FirstRunData.h"
+#include "rules/HtmlBuilder.h"
+#include "storage/PreviewFile.h"
+#include "storage/FirstRunData.h"
 #include "storage/DescriptionFile.h"
 
 #include <QApplication>

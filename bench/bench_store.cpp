@@ -3,7 +3,7 @@
 // must do (read the file once and decode it; for a save, read it once and
 // write it once, atomically). run.sh prints the ratios.
 #include "storage/AtomicFile.h"
-#include "storage/Cp932.h"
+#include "os/Cp932.h"
 #include "storage/DescriptionFile.h"
 
 #include <QCoreApplication>

@@ -5,9 +5,9 @@
 #include "editor/frmMain.h"
 #include "output/BrowserEngine.h"
 #include "platform/FileListBox.h"
-#include "startup/FirstRunData.h"
-#include "startup/Globals.h"
-#include "startup/VersionInfo.h"
+#include "storage/FirstRunData.h"
+#include "shared/AppContext.h"
+#include "shared/VersionInfo.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -58,14 +58,11 @@ int main(int argc, char** argv) {
     PrepareBrowserEngine();
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    DataPath = dir.filePath(QStringLiteral("Data"));
-    QDir().mkpath(DataPath);
-    MasterFile = DataPath + QStringLiteral("/Koumoku.mst");
-    PreviewFile = DataPath + QStringLiteral("/Temp.htm");
-    WriteFirstRunData(DataPath);
-    GetVersionInfo();
+    const AppContext context = MakeAppContext(dir.filePath(QStringLiteral("Data")));
+    QDir().mkpath(context.DataPath);
+    WriteFirstRunData(context.DataPath);
 
-    frmMain w;
+    frmMain w(context);
     w.show();
     w.filSelFile->selectName(QStringLiteral("サンプル.dat"));
     w.lstTitle->setCurrentRow(2); // ◆ひょうたん

@@ -1,7 +1,7 @@
 // libFuzzer target for the profile-file parser and writer: any bytes parse
 // without a crash or hang, a written value reads back, and a write changes
 // nothing outside the one line it touches.
-#include "storage/Cp932.h"
+#include "os/Cp932.h"
 #include "storage/IniDocument.h"
 
 #include <cstdint>

@@ -9,9 +9,8 @@ add_library(koropotto_ui STATIC
   platform/QtPlatform.cpp
   platform/Twips.cpp
   startup/basMain.cpp
-  startup/frmVer.cpp
+  version/frmVer.cpp
   editor/ColorSwatch.cpp
-  editor/FileNames.cpp
   editor/GazouSlot.cpp
   editor/Thumbnail.cpp
   editor/frmMain.cpp

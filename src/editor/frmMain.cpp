@@ -1,15 +1,14 @@
 #include "frmMain.h"
 
 #include "editor/ColorSwatch.h"
-#include "editor/EditorLimits.h"
+#include "rules/EditorLimits.h"
 #include "editor/GazouSlot.h"
 #include "platform/Colors.h"
 #include "platform/FileListBox.h"
 #include "platform/Frame.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
-#include "startup/Globals.h"
-#include "startup/frmVer.h"
+#include "version/frmVer.h"
 #include "storage/MasterFile.h"
 
 #include <QAction>
@@ -67,13 +66,13 @@ void SetBackColor(QPushButton* button, ColorValue color) {
 
 ColorValue BackColor(const QPushButton* button) { return button->property("backColor").toInt(); }
 
-frmMain::frmMain() { Form_Load(); }
+frmMain::frmMain(const AppContext& app) : App(app) { Form_Load(); }
 
 frmMain::~frmMain() = default;
 
 void frmMain::Form_Load() {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(AppTitle);
+    setWindowTitle(App.AppTitle);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -296,8 +295,8 @@ void frmMain::showEvent(QShowEvent* e) {
 void frmMain::Form_Activate() {
     if (!FirstActivate)
         return;
-    filSelFile->setFolder(DataPath, QStringLiteral("*.dat"));
-    filRegFile->setFolder(DataPath, QStringLiteral("*.dat"));
+    filSelFile->setFolder(App.DataPath, QStringLiteral("*.dat"));
+    filRegFile->setFolder(App.DataPath, QStringLiteral("*.dat"));
     LoadKoumokuList();
     for (int i = 0; i < 3; ++i)
         ClearGazou(i);
@@ -349,8 +348,7 @@ void frmMain::mnuDispEditHide_Click() {
 void frmMain::mnuDispTop_Click() { Platform().setTopMost(this, mnuDispTop->isChecked()); }
 
 void frmMain::mnuHelpVer_Click() {
-    SplashMode = false;
-    frmVer about(this);
+    frmVer about(App, frmVer::Mode::About, this);
     ShowModalForm(&about);
 }
 
@@ -383,7 +381,7 @@ void frmMain::SetWakuHabaText(const QString& name) {
 }
 
 void frmMain::LoadKoumokuList() {
-    const QStringList names = MasterNameList(MasterFile);
+    const QStringList names = MasterNameList(App.MasterFile);
     for (int r = 1; r <= 9; ++r) {
         QComboBox* c = cboKoumoku[size_t(r)];
         c->clear();
@@ -418,5 +416,5 @@ void frmMain::FocusControl(QWidget* w) {
     w->setFocus(Qt::OtherFocusReason);
 }
 
-QString frmMain::ReferencePath() const { return DataPath + u'/' + filSelFile->selectedName(); }
-QString frmMain::RegistrationPath() const { return DataPath + u'/' + filRegFile->selectedName(); }
+QString frmMain::ReferencePath() const { return App.DataPath + u'/' + filSelFile->selectedName(); }
+QString frmMain::RegistrationPath() const { return App.DataPath + u'/' + filRegFile->selectedName(); }

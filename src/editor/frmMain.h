@@ -1,7 +1,8 @@
 #pragma once
 
-#include "startup/Tables.h"
-#include "storage/Description.h"
+#include "shared/AppContext.h"
+#include "shared/Tables.h"
+#include "shared/Description.h"
 
 #include <QMainWindow>
 
@@ -31,7 +32,7 @@ class QWidget;
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
-    frmMain();
+    explicit frmMain(const AppContext& app);
     ~frmMain() override;
 
     // The description as the controls hold it now, saved or not.
@@ -50,6 +51,9 @@ public:
     bool NoticesOff() const;
     // The selected entry of the title list, or the empty text.
     QString SelectedTitle() const;
+
+    // What start-up settled: titles and the data paths.
+    const AppContext App;
 
     // Window fields.
     bool FirstActivate = true;

@@ -1,12 +1,11 @@
 // The reference and registration file lists and the title list: listing,
 // creating and deleting description files and titles.
-#include "editor/FileNames.h"
+#include "rules/FileNames.h"
 #include "editor/frmMain.h"
 #include "platform/FileListBox.h"
 #include "platform/Platform.h"
-#include "startup/Globals.h"
 #include "storage/ProfileStore.h"
-#include "storage/TextProcs.h"
+#include "shared/TextProcs.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +43,7 @@ void frmMain::cmdDelFile_Click() {
     if (name.isEmpty()) {
         Warn(QStringLiteral("削除するファイルを選択して下さい。"));
     } else if (Platform().question(this, QStringLiteral("このファイルを削除しても宜しいですか？"))) {
-        if (!QFile::remove(DataPath + u'/' + name)) {
+        if (!QFile::remove(App.DataPath + u'/' + name)) {
             Warn(QStringLiteral("ファイルを削除できませんでした。"));
         } else {
             filSelFile->refresh();
@@ -87,14 +86,14 @@ void frmMain::cmdMakeFile_Click() {
     const QString name = typed + QStringLiteral(".dat");
     // Windows sees names without regard to letter case; so does this test, so
     // that the folder still works when it moves there.
-    const QStringList existing = QDir(DataPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    const QStringList existing = QDir(App.DataPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
     for (const QString& e : existing) {
         if (e.compare(name, Qt::CaseInsensitive) == 0) {
             Warn(QStringLiteral("同じファイルが存在する為、作成できませんでした。"));
             return;
         }
     }
-    QFile f(DataPath + u'/' + name);
+    QFile f(App.DataPath + u'/' + name);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         Warn(refused);
         return;

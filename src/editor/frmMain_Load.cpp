@@ -1,11 +1,10 @@
 // Loading a description into the editor, and reading it back out: the one
 // path each way between a Description and the controls.
 #include "editor/ColorSwatch.h"
-#include "editor/EditorLimits.h"
+#include "rules/EditorLimits.h"
 #include "editor/frmMain.h"
 #include "platform/FileListBox.h"
 #include "platform/Twips.h"
-#include "startup/Globals.h"
 #include "storage/DescriptionFile.h"
 
 #include <QComboBox>

@@ -5,7 +5,7 @@
 void frmMain::cmdEditKoumoku_Click() {
     KeepEditTexts(true);
     {
-        frmMst master(NoticesOff(), this);
+        frmMst master(App.MasterFile, NoticesOff(), this);
         ShowModalForm(&master);
     }
     LoadKoumokuList();

@@ -1,11 +1,10 @@
 // Preview and clipboard copies, from both command panels.
 #include "editor/frmMain.h"
-#include "output/HtmlBuilder.h"
-#include "output/OutputTexts.h"
-#include "output/PreviewFile.h"
+#include "rules/HtmlBuilder.h"
+#include "rules/OutputTexts.h"
+#include "storage/PreviewFile.h"
 #include "output/PreviewWindow.h"
 #include "platform/Platform.h"
-#include "startup/Globals.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -29,13 +28,13 @@ void frmMain::cmdView_Click() {
     if (!HasNaiyou())
         return;
     const QString html = MakeHtml(CurrentDescription());
-    if (!WritePreviewFile(PreviewFile, html)) {
+    if (!WritePreviewFile(App.PreviewFile, html)) {
         Warn(QStringLiteral("プレビューファイルを作成できませんでした。"));
         return;
     }
     QString why;
     std::unique_ptr<QDialog> preview(
-        CreatePreviewWindow(PreviewFile, [](const QUrl& u) { OpenLinkOutside(u); }, this, &why));
+        CreatePreviewWindow(App.PreviewFile, [](const QUrl& u) { OpenLinkOutside(u); }, this, &why));
     if (!preview) {
         Warn(QStringLiteral("プレビュー画面を開けませんでした。") + CrLf + why);
         return;

@@ -1,10 +1,10 @@
 // Saving the edited description into the registration file.
 #include "editor/frmMain.h"
 #include "editor/GazouSlot.h"
-#include "editor/SaveWarnings.h"
+#include "rules/SaveWarnings.h"
 #include "platform/FileListBox.h"
 #include "storage/DescriptionFile.h"
-#include "storage/TextProcs.h"
+#include "shared/TextProcs.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -3,9 +3,8 @@
 #include "platform/Frame.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
-#include "startup/Globals.h"
 #include "storage/MasterFile.h"
-#include "storage/TextProcs.h"
+#include "shared/TextProcs.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -13,7 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-frmMst::frmMst(bool noticesOff, QWidget* parent) : QDialog(parent), noticesOff_(noticesOff) {
+frmMst::frmMst(const QString& masterFile, bool noticesOff, QWidget* parent)
+    : QDialog(parent), masterFile_(masterFile), noticesOff_(noticesOff) {
     setObjectName(QStringLiteral("frmMst"));
     setWindowTitle(QStringLiteral("項目マスタ管理"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -62,7 +62,7 @@ void frmMst::showEvent(QShowEvent* e) {
 }
 
 void frmMst::Form_Activate() {
-    const MasterSlots slots = ReadMasterSlots(MasterFile);
+    const MasterSlots slots = ReadMasterSlots(masterFile_);
     for (int n = 1; n <= 30; ++n)
         txtKoumoku[size_t(n)]->setText(slots[size_t(n - 1)]);
 }
@@ -75,7 +75,7 @@ void frmMst::cmdReg_Click() {
     MasterSlots slots;
     for (int n = 1; n <= 30; ++n)
         slots[size_t(n - 1)] = txtKoumoku[size_t(n)]->text();
-    const StoreResult r = WriteMasterSlots(MasterFile, slots);
+    const StoreResult r = WriteMasterSlots(masterFile_, slots);
     if (!r) {
         // The window stays open with the texts as typed; nothing was written.
         if (r.status == StoreResult::Status::Unrepresentable) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include <array>
 
@@ -11,7 +12,7 @@ class QPushButton;
 class frmMst : public QDialog {
     Q_OBJECT
 public:
-    frmMst(bool noticesOff, QWidget* parent);
+    frmMst(const QString& masterFile, bool noticesOff, QWidget* parent);
 
     bool Registered = false;
     std::array<QLineEdit*, 31> txtKoumoku{}; // 1 to 30
@@ -29,6 +30,7 @@ protected:
 
 private:
     void Form_Activate();
+    const QString masterFile_;
     bool noticesOff_;
     bool activated_ = false;
 };

@@ -1,7 +1,7 @@
 #include "frmBrowser.h"
 
 #include "output/BrowserLayout.h"
-#include "output/PreviewNavigation.h"
+#include "rules/PreviewNavigation.h"
 #include "platform/Twips.h"
 
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "startup/Tables.h"
+#include "shared/Tables.h"
 
 #include <QColor>
 

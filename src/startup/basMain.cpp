@@ -3,10 +3,9 @@
 #include "editor/frmMain.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
-#include "startup/FirstRunData.h"
-#include "startup/Globals.h"
-#include "startup/VersionInfo.h"
-#include "startup/frmVer.h"
+#include "storage/FirstRunData.h"
+#include "shared/VersionInfo.h"
+#include "version/frmVer.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -52,29 +51,27 @@ StartedProgram Main(const QString& programFolder,
     if (!p.instanceLock)
         return p;
     step("GetVersionInfo");
-    GetVersionInfo();
-    HistoryText = MakeHistoryText();
-    SplashMode = true;
+    // The paths are plain text work, settled with the version data so that
+    // every window gets one finished context.
+    p.context = MakeAppContext(MakeDataPath(QDir::cleanPath(programFolder)));
+    const AppContext& app = p.context;
 
     // Controls without a font of their own (buttons, menus, message boxes)
     // take the Japanese UI font too, rather than a Latin one with fallbacks.
     QApplication::setFont(PGothic(9));
 
     step("ShowSplash");
-    auto splash = std::make_unique<frmVer>(nullptr);
+    auto splash = std::make_unique<frmVer>(app, frmVer::Mode::Splash, nullptr);
     if (const QScreen* s = QGuiApplication::primaryScreen())
         splash->move(s->availableGeometry().center() - splash->rect().center());
     splash->show();
     QApplication::processEvents();
 
     step("LoadMain");
-    auto main = std::make_unique<frmMain>();
+    auto main = std::make_unique<frmMain>(app);
 
     step("Paths");
-    DataPath = MakeDataPath(QDir::cleanPath(programFolder));
-    MasterFile = DataPath + u'/' + MasterFileName;
-    PreviewFile = DataPath + QStringLiteral("/Temp.htm");
-
+    const QString& DataPath = app.DataPath;
     const QFileInfo data(DataPath);
     if (!data.isDir()) {
         const QString cannot = QStringLiteral("データフォルダを作成できませんでした。") +

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/AppContext.h"
+
 #include <QString>
 
 #include <functional>
@@ -11,6 +13,7 @@ class frmMain;
 // What start-up leaves behind: the main window shown (or nothing, when the
 // program must end at once) and the single-instance lock it holds.
 struct StartedProgram {
+    AppContext context;
     std::unique_ptr<QLockFile> instanceLock;
     std::unique_ptr<frmMain> mainWindow;
     bool ok() const { return mainWindow != nullptr; }

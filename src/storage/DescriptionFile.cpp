@@ -1,7 +1,7 @@
 #include "DescriptionFile.h"
 
-#include "editor/ColorFromText.h"
-#include "storage/TextProcs.h"
+#include "shared/ColorFromText.h"
+#include "shared/TextProcs.h"
 
 namespace K = DescriptionKey;
 

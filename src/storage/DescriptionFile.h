@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/Description.h"
+#include "shared/Description.h"
 #include "storage/ProfileStore.h"
 
 // Reads the section `title` of a description file in one call. Missing keys

@@ -1,6 +1,6 @@
 #include "IniDocument.h"
 
-#include "Cp932.h"
+#include "os/Cp932.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "MasterFile.h"
 
-#include "storage/Description.h"
-#include "storage/TextProcs.h"
+#include "shared/Description.h"
+#include "shared/TextProcs.h"
 
 MasterSlots ReadMasterSlots(const QString& file) {
     const IniSection s = GetIniSection(file, MasterSection);

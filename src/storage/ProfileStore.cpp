@@ -1,7 +1,7 @@
 #include "ProfileStore.h"
 
 #include "AtomicFile.h"
-#include "Cp932.h"
+#include "os/Cp932.h"
 #include "IniDocument.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "editor/FileNames.h"
+#include "rules/FileNames.h"
 #include "storage/ProfileStore.h"
 #include "support/EditorFixture.h"
 #include "support/FileHelpers.h"
@@ -58,7 +58,7 @@ private Q_SLOTS:
         QFETCH(QString, warning);
         QFETCH(QString, created);
         const QByteArray sample = ReadAll(f.path("サンプル.dat"));
-        const QStringList before = QDir(DataPath).entryList(QDir::Files);
+        const QStringList before = QDir(f.app.DataPath).entryList(QDir::Files);
         f.fake->queue(typed);
         f.w->cmdMakeFile->click();
         const FakePlatform::Prompt input = f.fake->take();
@@ -66,7 +66,7 @@ private Q_SLOTS:
         QCOMPARE(input.caption, QStringLiteral("入力"));
         if (!warning.isEmpty()) {
             f.expect("warning", warning);
-            QCOMPARE(QDir(DataPath).entryList(QDir::Files), before);
+            QCOMPARE(QDir(f.app.DataPath).entryList(QDir::Files), before);
         } else {
             f.expect("notice", QStringLiteral("作成しました。"));
             QCOMPARE(QFileInfo(f.path(created)).size(), 0);
@@ -87,7 +87,7 @@ private Q_SLOTS:
             QCOMPARE(f.fake->take().kind, QStringLiteral("input"));
             f.expectNothing();
         }
-        QCOMPARE(QDir(DataPath).entryList({"*.dat"}, QDir::Files).size(), 1);
+        QCOMPARE(QDir(f.app.DataPath).entryList({"*.dat"}, QDir::Files).size(), 1);
     }
 
     void noticeSwitchSilencesCreation() {

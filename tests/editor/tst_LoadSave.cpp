@@ -2,9 +2,9 @@
 #include "support/EditorFixture.h"
 #include "support/FileHelpers.h"
 
-#include "editor/EditorLimits.h"
+#include "rules/EditorLimits.h"
 #include "editor/Thumbnail.h"
-#include "output/OutputTexts.h"
+#include "rules/OutputTexts.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "platform/Twips.h"
-#include "startup/frmVer.h"
-#include "startup/VersionInfo.h"
+#include "version/frmVer.h"
+#include "shared/VersionInfo.h"
 #include "support/EditorFixture.h"
 #include "support/ModalHelper.h"
 
@@ -161,8 +161,6 @@ private Q_SLOTS:
     }
 
     void aboutBoxShowsHistory() {
-        HistoryText = MakeHistoryText();
-        AppVersion = MakeAppVersion(1, 1, 0);
         for (int round = 0; round < 2; ++round) {
             bool seen = false;
             WhenModal<frmVer>([&](frmVer* v) {
@@ -170,22 +168,21 @@ private Q_SLOTS:
                 QCOMPARE(v->height(), TwipsToPx(5145));
                 QVERIFY(v->cmdClose->isEnabled());
                 QVERIFY(v->txtHistory->isReadOnly());
-                QCOMPARE(TextOf(v->txtHistory), HistoryText);
+                QCOMPARE(TextOf(v->txtHistory), MakeHistoryText());
+                QVERIFY(!v->SplashMode);
                 QCOMPARE(v->lblVer->text(), QStringLiteral("Ver 1.1.0"));
                 QTest::mouseClick(v->lblURL, Qt::LeftButton);
                 v->cmdClose->click();
             });
             f.w->mnuHelpVer->trigger();
             QVERIFY(seen);
-            QVERIFY(!SplashMode);
         }
         QCOMPARE(f.fake->openedUrls.size(), 2);
         QCOMPARE(f.fake->openedUrls.first().scheme(), QStringLiteral("http"));
     }
 
     void splashLayout() {
-        SplashMode = true;
-        frmVer v(nullptr);
+        frmVer v(f.app, frmVer::Mode::Splash, nullptr);
         QCOMPARE(v.height(), TwipsToPx(1545));
         QCOMPARE(v.width(), TwipsToPx(6720));
         QVERIFY(!v.cmdClose->isEnabled());

@@ -42,7 +42,7 @@ private Q_SLOTS:
     }
 
     void closingWithoutSavingAsks() {
-        const QByteArray before = ReadAll(MasterFile);
+        const QByteArray before = ReadAll(f.app.MasterFile);
         f.w->cboKoumoku[4]->setEditText(QStringLiteral("手入力"));
         withMaster([&](frmMst* m) {
             m->txtKoumoku[1]->setText(QStringLiteral("変えた"));
@@ -56,7 +56,7 @@ private Q_SLOTS:
             f.expect("question", QStringLiteral("登録しないで元の画面に戻りますが、宜しいですか？"));
             QVERIFY(!m->isVisible());
         });
-        QCOMPARE(ReadAll(MasterFile), before);
+        QCOMPARE(ReadAll(f.app.MasterFile), before);
         QCOMPARE(f.w->cboKoumoku[4]->currentText(), QStringLiteral("手入力"));
         QCOMPARE(f.w->cboKoumoku[1]->count(), 8);
     }
@@ -79,7 +79,7 @@ private Q_SLOTS:
             f.expect("notice", QStringLiteral("登録しました。\r\n元の画面に戻ります。"));
             QVERIFY(!m->isVisible()); // closed without the second question
         });
-        const IniSection s = GetIniSection(MasterFile, MasterSection);
+        const IniSection s = GetIniSection(f.app.MasterFile, MasterSection);
         QCOMPARE(s.pairs.size(), 30);
         QCOMPARE(s.value("03"), QStringLiteral(" 三番 "));
         QCOMPARE(s.value("05", "missing"), QString());
@@ -95,9 +95,9 @@ private Q_SLOTS:
     }
     void failedSaveKeepsTheWindow() {
         QFETCH(bool, unrepresentable);
-        const QByteArray before = ReadAll(MasterFile);
+        const QByteArray before = ReadAll(f.app.MasterFile);
         if (!unrepresentable)
-            QFile::setPermissions(MasterFile, QFileDevice::ReadOwner);
+            QFile::setPermissions(f.app.MasterFile, QFileDevice::ReadOwner);
         f.w->mnuMsgInfo->trigger();
         withMaster([&](frmMst* m) {
             m->txtKoumoku[2]->setText(QStringLiteral("新しい名前"));
@@ -115,8 +115,8 @@ private Q_SLOTS:
             QVERIFY(m->isVisible());
             QCOMPARE(m->txtKoumoku[2]->text(), QStringLiteral("新しい名前"));
         });
-        QFile::setPermissions(MasterFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QCOMPARE(ReadAll(MasterFile), before);
+        QFile::setPermissions(f.app.MasterFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(ReadAll(f.app.MasterFile), before);
     }
 
     void noticesOffStillCloses() {
@@ -128,7 +128,7 @@ private Q_SLOTS:
             f.expectNothing();
             QVERIFY(!m->isVisible());
         });
-        QCOMPARE(GetIniSection(MasterFile, MasterSection).pairs.size(), 30);
+        QCOMPARE(GetIniSection(f.app.MasterFile, MasterSection).pairs.size(), 30);
     }
 };
 

@@ -5,9 +5,8 @@
 #include "output/frmBrowser.h"
 #include "platform/FakePlatform.h"
 #include "platform/FileListBox.h"
-#include "startup/Globals.h"
 #include "startup/basMain.h"
-#include "storage/Cp932.h"
+#include "os/Cp932.h"
 #include "support/FileHelpers.h"
 #include "support/ModalHelper.h"
 
@@ -65,7 +64,7 @@ private Q_SLOTS:
             b->cmdClose->click();
         });
         QTest::mouseClick(w->cmdView, Qt::LeftButton);
-        QCOMPARE(ReadAll(PreviewFile), Cp932::Encode(Expected + QStringLiteral("\r\n")).bytes);
+        QCOMPARE(ReadAll(program.context.PreviewFile), Cp932::Encode(Expected + QStringLiteral("\r\n")).bytes);
         // What the engine parsed holds the fragment's text, decoded right.
         QVERIFY2(rendered.contains(QStringLiteral("販売元：株式会社うりぼう")), qPrintable(rendered.left(500)));
         QVERIFY(rendered.contains(QStringLiteral("酒の嫌いな方はご入札をお控え下さい。")));

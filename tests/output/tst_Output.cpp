@@ -1,7 +1,7 @@
 #include "output/BrowserEngine.h"
-#include "output/HtmlBuilder.h"
-#include "output/OutputTexts.h"
-#include "storage/Cp932.h"
+#include "rules/HtmlBuilder.h"
+#include "rules/OutputTexts.h"
+#include "os/Cp932.h"
 #include <QClipboard>
 #include <QMimeData>
 #include "output/PreviewWindow.h"
@@ -98,7 +98,7 @@ private Q_SLOTS:
         f.w->cmdView2->click();
         f.expect("warning", QStringLiteral("プレビューするタイトルを選択して下さい。"));
         QCOMPARE(f.fake->clipboard, QStringLiteral("(untouched)"));
-        QVERIFY(!QFile::exists(PreviewFile));
+        QVERIFY(!QFile::exists(f.app.PreviewFile));
 
         f.load(Hyoutan);
         f.w->cmdTitleCopy2->click();
@@ -137,7 +137,7 @@ private Q_SLOTS:
         f.w->cmdView->click();
         QVERIFY(opened);
         const QString html = MakeHtml(f.w->CurrentDescription());
-        QCOMPARE(ReadAll(PreviewFile), Cp932::Encode(html + QStringLiteral("\r\n")).bytes);
+        QCOMPARE(ReadAll(f.app.PreviewFile), Cp932::Encode(html + QStringLiteral("\r\n")).bytes);
         // Texts kept across the preview.
         QCOMPARE(f.w->cboKoumoku[1]->currentText(), QStringLiteral("●商品名"));
         QCOMPARE(f.w->cboWakuHaba->currentText(), QStringLiteral("太"));
@@ -146,16 +146,16 @@ private Q_SLOTS:
         f.w->txtOnePoint->setText(QStringLiteral("二回目"));
         WhenModal<frmBrowser>([&](frmBrowser* b) { b->close(); });
         f.w->cmdView->click();
-        QVERIFY(ReadAll(PreviewFile).startsWith(Cp932::Encode(QStringLiteral("<CENTER>二回目</CENTER>\r\n")).bytes));
-        QVERIFY(ReadAll(PreviewFile).endsWith("</div>\r\n"));
+        QVERIFY(ReadAll(f.app.PreviewFile).startsWith(Cp932::Encode(QStringLiteral("<CENTER>二回目</CENTER>\r\n")).bytes));
+        QVERIFY(ReadAll(f.app.PreviewFile).endsWith("</div>\r\n"));
     }
 
     void previewRefusals() {
         f.w->cmdView->click();
         f.expect("warning", QStringLiteral("内容がありません。"));
-        QVERIFY(!QFile::exists(PreviewFile));
+        QVERIFY(!QFile::exists(f.app.PreviewFile));
         f.w->cboKoumoku[1]->setEditText(QStringLiteral("名"));
-        QDir(PreviewFile).mkpath("."); // a folder where the file should go
+        QDir(f.app.PreviewFile).mkpath("."); // a folder where the file should go
         f.w->cmdView->click();
         f.expect("warning", QStringLiteral("プレビューファイルを作成できませんでした。"));
         for (QWidget* w : QApplication::topLevelWidgets())

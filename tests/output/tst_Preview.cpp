@@ -1,7 +1,7 @@
 #include "output/BrowserEngine.h"
 #include "output/BrowserLayout.h"
-#include "output/HtmlBuilder.h"
-#include "output/PreviewNavigation.h"
+#include "rules/HtmlBuilder.h"
+#include "rules/PreviewNavigation.h"
 #include "output/PreviewWindow.h"
 
 #include <QDialog>

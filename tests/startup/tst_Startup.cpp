@@ -2,8 +2,7 @@
 #include "platform/FakePlatform.h"
 #include "platform/FileListBox.h"
 #include "startup/basMain.h"
-#include "startup/Globals.h"
-#include "startup/frmVer.h"
+#include "version/frmVer.h"
 #include "support/FileHelpers.h"
 
 #include <QApplication>
@@ -55,12 +54,12 @@ private Q_SLOTS:
         QCOMPARE(steps, (QStringList{"CheckPrevInstance", "GetVersionInfo", "ShowSplash", "LoadMain",
                                      "Paths", "FirstRunData", "CloseSplash", "ShowMain"}));
         QVERIFY(splashSeen);
-        QCOMPARE(DataPath, folder.filePath("Data"));
-        QCOMPARE(MasterFile, folder.filePath("Data/Koumoku.mst"));
-        QCOMPARE(PreviewFile, folder.filePath("Data/Temp.htm"));
-        QCOMPARE(AppTitle, QStringLiteral("ころぽっと"));
-        QCOMPARE(AppVersion, QStringLiteral("Ver 1.1.0"));
-        QVERIFY(SplashMode);
+        QCOMPARE(p.context.DataPath, folder.filePath("Data"));
+        QCOMPARE(p.context.MasterFile, folder.filePath("Data/Koumoku.mst"));
+        QCOMPARE(p.context.PreviewFile, folder.filePath("Data/Temp.htm"));
+        QCOMPARE(p.context.AppTitle, QStringLiteral("ころぽっと"));
+        QCOMPARE(p.context.AppVersion, QStringLiteral("Ver 1.1.0"));
+        QCOMPARE(p.mainWindow->App.DataPath, p.context.DataPath);
         QCOMPARE(ReadAll(folder.filePath("Data/サンプル.dat")),
                  ReadAll(QStringLiteral(KOROPOTTO_FIXTURES "/first-run/sample.dat")));
         QVERIFY(p.mainWindow->isVisible());

@@ -1,4 +1,4 @@
-#include "storage/Cp932.h"
+#include "os/Cp932.h"
 #include "storage/DescriptionFile.h"
 #include "storage/IniDocument.h"
 

@@ -1,6 +1,6 @@
-#include "storage/Cp932.h"
+#include "os/Cp932.h"
 #include "storage/ProfileStore.h"
-#include "storage/TextProcs.h"
+#include "shared/TextProcs.h"
 #include "support/FileHelpers.h"
 
 #include <QDir>

@@ -7,9 +7,8 @@
 #include "platform/FileListBox.h"
 #include "platform/Frame.h"
 #include "platform/Twips.h"
-#include "startup/FirstRunData.h"
-#include "startup/Globals.h"
-#include "startup/VersionInfo.h"
+#include "storage/FirstRunData.h"
+#include "shared/AppContext.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -26,18 +25,16 @@
 struct EditorFixture {
     QTemporaryDir dir;
     std::unique_ptr<FakePlatform> fake;
+    AppContext app;
     std::unique_ptr<frmMain> w;
 
     void start(bool withSampleData = true) {
         fake = std::make_unique<FakePlatform>();
-        GetVersionInfo();
-        DataPath = dir.filePath(QStringLiteral("Data"));
-        QDir().mkpath(DataPath);
-        MasterFile = DataPath + QStringLiteral("/Koumoku.mst");
-        PreviewFile = DataPath + QStringLiteral("/Temp.htm");
+        app = MakeAppContext(dir.filePath(QStringLiteral("Data")));
+        QDir().mkpath(app.DataPath);
         if (withSampleData)
-            QVERIFY(WriteFirstRunData(DataPath));
-        w = std::make_unique<frmMain>();
+            QVERIFY(WriteFirstRunData(app.DataPath));
+        w = std::make_unique<frmMain>(app);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     }
@@ -53,7 +50,7 @@ struct EditorFixture {
         QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("unexpected prompts:\n") + left));
     }
 
-    QString path(const QString& name) const { return DataPath + u'/' + name; }
+    QString path(const QString& name) const { return app.DataPath + u'/' + name; }
 
     void pickReference(const QString& name) { w->filSelFile->selectName(name); }
     void pickRegistration(const QString& name) { w->filRegFile->selectName(name); }

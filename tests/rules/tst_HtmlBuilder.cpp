@@ -1,5 +1,5 @@
-#include "output/HtmlBuilder.h"
-#include "output/PreviewFile.h"
+#include "rules/HtmlBuilder.h"
+#include "storage/PreviewFile.h"
 #include "support/FileHelpers.h"
 
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "editor/ColorFromText.h"
+#include "shared/ColorFromText.h"
 
 #include <QtTest>
 

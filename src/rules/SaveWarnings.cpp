@@ -1,4 +1,4 @@
-#include "editor/SaveWarnings.h"
+#include "rules/SaveWarnings.h"
 
 namespace {
 

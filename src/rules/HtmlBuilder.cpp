@@ -1,6 +1,6 @@
 #include "HtmlBuilder.h"
 
-#include "storage/TextProcs.h"
+#include "shared/TextProcs.h"
 
 QString HtmlColor(ColorValue value) {
     const auto v = quint32(value);

@@ -1,17 +1,21 @@
 #pragma once
 
+#include "shared/AppContext.h"
+
 #include <QDialog>
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-// The version window: a splash at start-up (SplashMode), the about box from
-// the Help menu.
+// The version window: a splash at start-up, the about box from the Help menu.
 class frmVer : public QDialog {
     Q_OBJECT
 public:
-    explicit frmVer(QWidget* parent);
+    enum class Mode { Splash, About };
+    frmVer(const AppContext& app, Mode mode, QWidget* parent);
+
+    const bool SplashMode; // laid out as the splash
 
     QLabel* lblTitle;
     QLabel* lblName;
@@ -31,5 +35,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void Form_Load();
+    void Form_Load(const AppContext& app);
 };

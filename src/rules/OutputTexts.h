@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/TextProcs.h"
+#include "shared/TextProcs.h"
 
 #include <QString>
 

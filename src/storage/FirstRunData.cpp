@@ -1,6 +1,6 @@
 #include "FirstRunData.h"
 
-#include "storage/Description.h"
+#include "shared/Description.h"
 #include "storage/MasterFile.h"
 
 #include <vector>

@@ -1,5 +1,5 @@
-#include "startup/FirstRunData.h"
-#include "startup/VersionInfo.h"
+#include "storage/FirstRunData.h"
+#include "shared/VersionInfo.h"
 #include "storage/DescriptionFile.h"
 #include "storage/MasterFile.h"
 #include "support/FileHelpers.h"

@@ -1,7 +1,7 @@
 // Rules of the editor that need no window: length limits and the warnings of
 // a refused save.
-#include "editor/EditorLimits.h"
-#include "editor/SaveWarnings.h"
+#include "rules/EditorLimits.h"
+#include "rules/SaveWarnings.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

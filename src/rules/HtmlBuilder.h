@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/Description.h"
+#include "shared/Description.h"
 
 #include <QString>
 

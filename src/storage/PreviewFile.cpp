@@ -1,8 +1,8 @@
 #include "PreviewFile.h"
 
 #include "storage/AtomicFile.h"
-#include "storage/Cp932.h"
-#include "storage/TextProcs.h"
+#include "os/Cp932.h"
+#include "shared/TextProcs.h"
 
 
 QByteArray PreviewFileBytes(const QString& fragment) {

@@ -18,9 +18,6 @@ const BuildInfo& ThisBuild();
 // "Ver " and the three numbers in plain decimal.
 QString MakeAppVersion(int major, int minor, int revision);
 
-// Sets AppTitle and AppVersion from the build.
-void GetVersionInfo();
-
 // The version history shown in the about box: ten lines joined by CR LF.
 QString MakeHistoryText();
 

@@ -1,10 +1,9 @@
 #include "frmVer.h"
 
-#include "output/HtmlBuilder.h"
+#include "rules/HtmlBuilder.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
-#include "startup/Globals.h"
-#include "startup/VersionInfo.h"
+#include "shared/VersionInfo.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -13,9 +12,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-frmVer::frmVer(QWidget* parent) : QDialog(parent) { Form_Load(); }
+frmVer::frmVer(const AppContext& app, Mode mode, QWidget* parent)
+    : QDialog(parent), SplashMode(mode == Mode::Splash) {
+    Form_Load(app);
+}
 
-void frmVer::Form_Load() {
+void frmVer::Form_Load(const AppContext& app) {
     setObjectName(QStringLiteral("frmVer"));
     setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"));
     // No border or title bar; as a splash it stays out of the taskbar too.
@@ -25,7 +27,7 @@ void frmVer::Form_Load() {
     p.setColor(QPalette::Window, QColor(255, 224, 192));
     setPalette(p);
 
-    lblTitle = new QLabel(AppTitle, this);
+    lblTitle = new QLabel(app.AppTitle, this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setFont(Gothic(18));
     Place(lblTitle, 240, 180, 5415, 435);
@@ -49,7 +51,7 @@ void frmVer::Form_Load() {
     lblURL->setCursor(Qt::PointingHandCursor);
     lblURL->installEventFilter(this);
 
-    lblVer = new QLabel(AppVersion, this);
+    lblVer = new QLabel(app.AppVersion, this);
     lblVer->setObjectName(QStringLiteral("lblVer"));
     lblVer->setAlignment(Qt::AlignRight | Qt::AlignTop);
     lblVer->setFont(PGothic(15.75, true));
@@ -71,7 +73,7 @@ void frmVer::Form_Load() {
         cmdClose->setEnabled(false);
         setFixedSize(TwipsToPx(Width), TwipsToPx(SplashHeight));
     } else {
-        SetTextOf(txtHistory, HistoryText);
+        SetTextOf(txtHistory, app.HistoryText);
         cmdClose->setEnabled(true);
         setFixedSize(TwipsToPx(Width), TwipsToPx(AboutHeight));
     }

@@ -1,7 +1,6 @@
 #include "VersionInfo.h"
 
-#include "startup/Globals.h"
-#include "storage/TextProcs.h"
+#include "shared/TextProcs.h"
 #include "version.h"
 
 const BuildInfo& ThisBuild() {
@@ -19,12 +18,6 @@ const BuildInfo& ThisBuild() {
 
 QString MakeAppVersion(int major, int minor, int revision) {
     return QStringLiteral("Ver %1.%2.%3").arg(major).arg(minor).arg(revision);
-}
-
-void GetVersionInfo() {
-    const BuildInfo& b = ThisBuild();
-    AppTitle = b.Title;
-    AppVersion = MakeAppVersion(b.Major, b.Minor, b.Revision);
 }
 
 QString MakeHistoryText() {

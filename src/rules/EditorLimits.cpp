@@ -1,4 +1,4 @@
-#include "editor/EditorLimits.h"
+#include "rules/EditorLimits.h"
 
 #include <algorithm>
 

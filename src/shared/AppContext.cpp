@@ -1,0 +1,15 @@
+#include "AppContext.h"
+
+#include "shared/VersionInfo.h"
+
+AppContext MakeAppContext(const QString& dataPath) {
+    const BuildInfo& b = ThisBuild();
+    AppContext c;
+    c.AppTitle = b.Title;
+    c.AppVersion = MakeAppVersion(b.Major, b.Minor, b.Revision);
+    c.HistoryText = MakeHistoryText();
+    c.DataPath = dataPath;
+    c.MasterFile = dataPath + QStringLiteral("/Koumoku.mst");
+    c.PreviewFile = dataPath + QStringLiteral("/Temp.htm");
+    return c;
+}

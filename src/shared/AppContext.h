@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// What start-up settles once and hands to every window that needs it: the
+// build's texts and the paths of the data folder, the item-name master and
+// the preview file. Nothing changes it after it is made.
+struct AppContext {
+    QString AppTitle;
+    QString AppVersion;  // "Ver 1.1.0"
+    QString HistoryText; // the about box's version history
+    QString DataPath;
+    QString MasterFile;  // DataPath + "/Koumoku.mst"
+    QString PreviewFile; // DataPath + "/Temp.htm"
+};
+
+// The context of this build over the data folder dataPath.
+AppContext MakeAppContext(const QString& dataPath);
