@@ -4,6 +4,7 @@ pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 
 add_library(koropotto_ui STATIC
   platform/Colors.cpp
+  platform/ControlTable.cpp
   platform/FileListBox.cpp
   platform/Frame.cpp
   platform/QtPlatform.cpp
@@ -14,6 +15,7 @@ add_library(koropotto_ui STATIC
   editor/GazouSlot.cpp
   editor/Thumbnail.cpp
   editor/frmMain.cpp
+  editor/frmMainLayout.cpp
   editor/frmMain_Colors.cpp
   editor/frmMain_Gazou.cpp
   editor/frmMain_Lists.cpp

@@ -3,6 +3,7 @@
 #include "editor/ColorSwatch.h"
 #include "rules/EditorLimits.h"
 #include "editor/GazouSlot.h"
+#include "editor/frmMainLayout.h"
 #include "platform/Colors.h"
 #include "platform/FileListBox.h"
 #include "platform/Frame.h"
@@ -25,36 +26,7 @@
 #include <cmath>
 
 namespace {
-
-const QColor Red(255, 0, 0);
-const QColor Blue(0, 0, 255);
-
-QLabel* AutoLabel(const QString& text, QWidget* parent, int left, int top) {
-    auto* l = new QLabel(text, parent);
-    l->move(TwipsToPx(left), TwipsToPx(top));
-    l->adjustSize();
-    return l;
-}
-
-QPushButton* Button(const QString& name, const QString& caption, QWidget* parent, int l, int t,
-                    int w, int h) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    Place(b, l, t, w, h);
-    return b;
-}
-
-template <class W> W* Named(W* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
-// Top of item row r inside fraNaiyou, in twips; a row is 840 high.
-int RowTop(int r) { return 180 + 840 * (r - 1); }
-constexpr int RowHeight = 840;
-
 QString Indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
-
 } // namespace
 
 void SetBackColor(QPushButton* button, ColorValue color) {
@@ -84,49 +56,90 @@ void frmMain::Form_Load() {
     client->setFont(PGothic(9.75));
     setCentralWidget(client);
 
-    fraSelFile = Named(new Frame(QStringLiteral("①参照ファイルを選択して下さい"), Red, client), "fraSelFile");
-    Place(fraSelFile, 60, 60, 3555, 2475);
-    fraSelTitle = Named(new Frame(QStringLiteral("②参照タイトルを選択して下さい"), Red, client), "fraSelTitle");
-    Place(fraSelTitle, 60, 2580, 3555, 2895);
-    fraEdit = Named(new Frame(QStringLiteral("③編集して下さい"), Red, client), "fraEdit");
-    Place(fraEdit, 3720, 60, 7755, 8595);
-    fraRegFile = Named(new Frame(QStringLiteral("④登録ファイルを選択して下さい"), Red, client), "fraRegFile");
-    Place(fraRegFile, 60, 6180, 3555, 2475);
-    fraProc = Named(new Frame(QStringLiteral("⑤処理を実行して下さい"), Red, client), "fraProc");
-    Place(fraProc, 60, 8700, 11415, 795);
-    fraProc2 = Named(new Frame(QStringLiteral("③処理を実行して下さい"), Red, client), "fraProc2");
-    Place(fraProc2, 60, 5520, 3555, 1875);
-    fraProc2->setVisible(false);
-
-    BuildLists();
-    BuildEditArea();
-    BuildItemRows();
-    BuildCommandPanels();
+    BuildControls();
+    ConnectHandlers();
     BuildMenus();
+    fraProc2->setVisible(false);
+    txtTitle->setMaxLength(TitleMaxLength);
+    ResetIndicators();
 
-    SetOuterSize(FullWidth, FullHeight);
+    SetOuterSize(frmMainLayout::FullWidth, frmMainLayout::FullHeight);
 
     GazouBoxWidth = int(std::lround(PxToTwips(picGazou[0]->width())));
     GazouBoxHeight = int(std::lround(PxToTwips(picGazou[0]->height())));
 
     // The rows scroll in twips, as their layout is given.
     vscrNaiyou->setMinimum(0);
-    vscrNaiyou->setMaximum(7875 - 4815);
+    vscrNaiyou->setMaximum(frmMainLayout::ScrollMax);
     vscrNaiyou->setSingleStep(100);
     vscrNaiyou->setPageStep(500);
 }
 
-void frmMain::BuildLists() {
-    filSelFile = Named(new FileListBox(fraSelFile), "filSelFile");
-    Place(filSelFile, 180, 300, 3255, 1650);
-    cmdDelFile = Button("cmdDelFile", QStringLiteral("選択しているファイルを削除します"), fraSelFile, 240, 1980, 3195, 375);
-    lstTitle = Named(new QListWidget(fraSelTitle), "lstTitle");
-    Place(lstTitle, 180, 300, 3255, 2010);
-    cmdDelTitle = Button("cmdDelTitle", QStringLiteral("選択しているタイトルを削除します"), fraSelTitle, 240, 2400, 3195, 375);
-    filRegFile = Named(new FileListBox(fraRegFile), "filRegFile");
-    Place(filRegFile, 180, 300, 3255, 1650);
-    cmdMakeFile = Button("cmdMakeFile", QStringLiteral("新しいファイルを作成します"), fraRegFile, 240, 1980, 3195, 375);
+void frmMain::BuildControls() {
+    using namespace frmMainLayout;
+    const MakeOwnControl makeOwn = [](const ControlSpec& s, QWidget* parent) -> QWidget* {
+        if (s.kind == ControlKind::Swatch)
+            return new ColorSwatch(parent);
+        return new GazouSlot(parent);
+    };
+    QWidget* client = centralWidget();
+    ControlMap c;
+    ::BuildControls(client, Controls(), c, makeOwn);
+    const QString digits = QStringLiteral("１２３４５６７８９");
+    for (int r = 1; r <= RowCount; ++r)
+        BuildRepeated(client, RowControls(), r, digits.mid(r - 1, 1), RowTop(r), c, makeOwn);
+    ::BuildControls(client, RowHeadings(), c, makeOwn);
+    ::BuildControls(client, CommandControls(), c, makeOwn);
 
+    auto frame = [&](const char* n) { return ControlAs<Frame>(c, QLatin1String(n)); };
+    auto button = [&](const QString& n) { return ControlAs<QPushButton>(c, n); };
+    fraSelFile = frame("fraSelFile");
+    fraSelTitle = frame("fraSelTitle");
+    fraEdit = frame("fraEdit");
+    fraRegFile = frame("fraRegFile");
+    fraProc = frame("fraProc");
+    fraProc2 = frame("fraProc2");
+    filSelFile = ControlAs<FileListBox>(c, QStringLiteral("filSelFile"));
+    filRegFile = ControlAs<FileListBox>(c, QStringLiteral("filRegFile"));
+    lstTitle = ControlAs<QListWidget>(c, QStringLiteral("lstTitle"));
+    cmdDelFile = button(QStringLiteral("cmdDelFile"));
+    cmdDelTitle = button(QStringLiteral("cmdDelTitle"));
+    cmdMakeFile = button(QStringLiteral("cmdMakeFile"));
+    txtTitle = ControlAs<QLineEdit>(c, QStringLiteral("txtTitle"));
+    txtOnePoint = ControlAs<QLineEdit>(c, QStringLiteral("txtOnePoint"));
+    cboWakuHaba = ControlAs<QComboBox>(c, QStringLiteral("cboWakuHaba"));
+    lblWakuColor = ControlAs<ColorSwatch>(c, QStringLiteral("lblWakuColor"));
+    lblWakuBackColor = ControlAs<ColorSwatch>(c, QStringLiteral("lblWakuBackColor"));
+    fraWaku = c.value(QStringLiteral("fraWaku"));
+    fraNaiyou = c.value(QStringLiteral("fraNaiyou"));
+    vscrNaiyou = ControlAs<QScrollBar>(c, QStringLiteral("vscrNaiyou"));
+    for (int i = 0; i < 3; ++i) {
+        picGazou[size_t(i)] = ControlAs<GazouSlot>(c, Indexed("picGazou", i));
+        cmdGazou[size_t(i)] = button(Indexed("cmdGazou", i));
+        cmdGazou2[size_t(i)] = button(Indexed("cmdGazou2", i));
+    }
+    for (int r = 1; r <= RowCount; ++r) {
+        cboKoumoku[size_t(r)] = ControlAs<QComboBox>(c, Indexed("cboKoumoku", r));
+        lblKoumokuColor[size_t(r)] = ControlAs<ColorSwatch>(c, Indexed("lblKoumokuColor", r));
+        lblNaiyouColor[size_t(r)] = ControlAs<ColorSwatch>(c, Indexed("lblNaiyouColor", r));
+        txtNaiyou[size_t(r)] = ControlAs<QPlainTextEdit>(c, Indexed("txtNaiyou", r));
+    }
+    cmdAdd = button(QStringLiteral("cmdAdd"));
+    cmdView = button(QStringLiteral("cmdView"));
+    cmdView2 = button(QStringLiteral("cmdView2"));
+    cmdTitleCopy = button(QStringLiteral("cmdTitleCopy"));
+    cmdTitleCopy2 = button(QStringLiteral("cmdTitleCopy2"));
+    cmdNaiyouCopy = button(QStringLiteral("cmdNaiyouCopy"));
+    cmdNaiyouCopy2 = button(QStringLiteral("cmdNaiyouCopy2"));
+    cmdEditKoumoku = button(QStringLiteral("cmdEditKoumoku"));
+    cmdEnd = button(QStringLiteral("cmdEnd"));
+    cmdEnd2 = button(QStringLiteral("cmdEnd2"));
+}
+
+void frmMain::ConnectHandlers() {
+    // A long title that was loaded keeps its length; typing cannot add to it.
+    connect(txtTitle, &QLineEdit::textChanged, this,
+            [this](const QString& text) { txtTitle->setMaxLength(TitleBoxLimit(int(text.size()))); });
     connect(filSelFile, &FileListBox::Click, this, &frmMain::filSelFile_Click);
     connect(lstTitle, &QListWidget::itemSelectionChanged, this, [this] {
         if (!SelectedTitle().isEmpty())
@@ -135,111 +148,17 @@ void frmMain::BuildLists() {
     connect(cmdDelFile, &QPushButton::clicked, this, &frmMain::cmdDelFile_Click);
     connect(cmdDelTitle, &QPushButton::clicked, this, &frmMain::cmdDelTitle_Click);
     connect(cmdMakeFile, &QPushButton::clicked, this, &frmMain::cmdMakeFile_Click);
-}
 
-void frmMain::BuildEditArea() {
-    AutoLabel(QStringLiteral("タイトル"), fraEdit, 135, 360);
-    txtTitle = Named(new QLineEdit(fraEdit), "txtTitle");
-    Place(txtTitle, 780, 300, 5175, 285);
-    txtTitle->setMaxLength(TitleMaxLength);
-    // A long title that was loaded keeps its length; typing cannot add to it.
-    connect(txtTitle, &QLineEdit::textChanged, this,
-            [this](const QString& text) { txtTitle->setMaxLength(TitleBoxLimit(int(text.size()))); });
-
-    const int gazouLeft[] = {780, 3240, 5700};
-    const int labelLeft[] = {180, 2640, 5100};
-    const QString labels[] = {QStringLiteral("画像１"), QStringLiteral("画像２"), QStringLiteral("画像３")};
-    for (int i = 0; i < 3; ++i) {
-        AutoLabel(labels[i], fraEdit, labelLeft[i], 840);
-        picGazou[size_t(i)] = Named(new GazouSlot(fraEdit), Indexed("picGazou", i));
-        Place(picGazou[size_t(i)], gazouLeft[i], 840, 1755, 1755);
+    for (int i = 0; i < 3; ++i)
         connect(picGazou[size_t(i)], &GazouSlot::MouseUp, this,
                 [this, i](int button) { picGazou_MouseUp(i, button); });
-    }
-
-    AutoLabel(QStringLiteral("ワンポイント"), fraEdit, 120, 2880);
-    txtOnePoint = Named(new QLineEdit(fraEdit), "txtOnePoint");
-    Place(txtOnePoint, 1140, 2820, 6315, 285);
-
-    AutoLabel(QStringLiteral("枠幅"), fraEdit, 660, 3240);
-    cboWakuHaba = Named(new QComboBox(fraEdit), "cboWakuHaba");
-    Place(cboWakuHaba, 1140, 3180, 675, 315);
-    AutoLabel(QStringLiteral("枠色"), fraEdit, 1920, 3240);
-    lblWakuColor = Named(new ColorSwatch(fraEdit), "lblWakuColor");
-    Place(lblWakuColor, 2400, 3180, 675, 315);
-    AutoLabel(QStringLiteral("背景色"), fraEdit, 3240, 3240);
-    lblWakuBackColor = Named(new ColorSwatch(fraEdit), "lblWakuBackColor");
-    Place(lblWakuBackColor, 3900, 3180, 675, 315);
     connect(lblWakuColor, &ColorSwatch::Click, this, &frmMain::lblWakuColor_Click);
     connect(lblWakuBackColor, &ColorSwatch::Click, this, &frmMain::lblWakuBackColor_Click);
-
-    auto* shpNaiyou = Named(new QFrame(fraEdit), "shpNaiyou");
-    shpNaiyou->setFrameStyle(QFrame::Box | QFrame::Plain);
-    Place(shpNaiyou, 60, 3540, 7635, 4935);
-
-    fraWaku = Named(new QWidget(fraEdit), "fraWaku");
-    Place(fraWaku, 120, 3600, 7515, 4815);
-    fraWaku->setAutoFillBackground(true);
-    fraNaiyou = Named(new QWidget(fraWaku), "fraNaiyou");
-    Place(fraNaiyou, 0, 0, 7215, 7875);
-    fraNaiyou->setAutoFillBackground(true);
-    vscrNaiyou = Named(new QScrollBar(Qt::Vertical, fraWaku), "vscrNaiyou");
-    Place(vscrNaiyou, 7260, 0, 255, 4815);
     connect(vscrNaiyou, &QScrollBar::valueChanged, this, &frmMain::vscrNaiyou_Change);
-}
-
-void frmMain::BuildItemRows() {
-    const QString digits = QStringLiteral("１２３４５６７８９");
-    for (int r = 1; r <= 9; ++r) {
-        const int y = RowTop(r);
-        AutoLabel(digits.at(r - 1) + QStringLiteral("項目"), fraNaiyou, 60, y + 60);
-        auto* cbo = Named(new QComboBox(fraNaiyou), Indexed("cboKoumoku", r));
-        cbo->setEditable(true);
-        cbo->setInsertPolicy(QComboBox::NoInsert);
-        Place(cbo, 615, y, 3435, 315);
-        cboKoumoku[size_t(r)] = cbo;
-        auto* k = Named(new ColorSwatch(fraNaiyou), Indexed("lblKoumokuColor", r));
-        Place(k, 4800, y, 675, 315);
-        lblKoumokuColor[size_t(r)] = k;
-        auto* n = Named(new ColorSwatch(fraNaiyou), Indexed("lblNaiyouColor", r));
-        Place(n, 6180, y, 675, 315);
-        lblNaiyouColor[size_t(r)] = n;
-        auto* t = Named(new QPlainTextEdit(fraNaiyou), Indexed("txtNaiyou", r));
-        t->setTabChangesFocus(true);
-        t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        Place(t, 615, y + 300, 6555, 525);
-        txtNaiyou[size_t(r)] = t;
-        connect(k, &ColorSwatch::Click, this, [this, r] { lblKoumokuColor_Click(r); });
-        connect(n, &ColorSwatch::Click, this, [this, r] { lblNaiyouColor_Click(r); });
+    for (int r = 1; r <= frmMainLayout::RowCount; ++r) {
+        connect(lblKoumokuColor[size_t(r)], &ColorSwatch::Click, this, [this, r] { lblKoumokuColor_Click(r); });
+        connect(lblNaiyouColor[size_t(r)], &ColorSwatch::Click, this, [this, r] { lblNaiyouColor_Click(r); });
     }
-    AutoLabel(QStringLiteral("項目色"), fraNaiyou, 4155, 240);
-    AutoLabel(QStringLiteral("内容色"), fraNaiyou, 5535, 240);
-    AutoLabel(QStringLiteral("内容"), fraNaiyou, 195, 540);
-}
-
-void frmMain::BuildCommandPanels() {
-    cmdAdd = Button("cmdAdd", QStringLiteral("登　録"), fraProc, 240, 240, 1095, 435);
-    cmdView = Button("cmdView", QStringLiteral("プレビュー"), fraProc, 1620, 240, 1215, 435);
-    auto* fraCopy = Named(new Frame(QStringLiteral("クリップボードにコピー"), Blue, fraProc), "fraCopy");
-    Place(fraCopy, 2940, 120, 5235, 615);
-    const int left[] = {120, 1140, 2160};
-    const QString captions[] = {QStringLiteral("画像１"), QStringLiteral("画像２"), QStringLiteral("画像３")};
-    for (int i = 0; i < 3; ++i)
-        cmdGazou[size_t(i)] = Button(Indexed("cmdGazou", i), captions[i], fraCopy, left[i], 240, 915, 315);
-    cmdTitleCopy = Button("cmdTitleCopy", QStringLiteral("タイトル"), fraCopy, 3180, 240, 915, 315);
-    cmdNaiyouCopy = Button("cmdNaiyouCopy", QStringLiteral("内容等"), fraCopy, 4200, 240, 915, 315);
-    cmdEditKoumoku = Button("cmdEditKoumoku", QStringLiteral("項目マスタ管理"), fraProc, 8280, 240, 1515, 435);
-    cmdEnd = Button("cmdEnd", QStringLiteral("終　了"), fraProc, 10140, 240, 1095, 435);
-
-    cmdView2 = Button("cmdView2", QStringLiteral("プレビュー"), fraProc2, 240, 240, 3195, 315);
-    auto* fraCopy2 = Named(new Frame(QStringLiteral("クリップボードにコピー"), Blue, fraProc2), "fraCopy2");
-    Place(fraCopy2, 240, 600, 3195, 795);
-    for (int i = 0; i < 3; ++i)
-        cmdGazou2[size_t(i)] = Button(Indexed("cmdGazou2", i), captions[i], fraCopy2, left[i], 180, 915, 255);
-    cmdTitleCopy2 = Button("cmdTitleCopy2", QStringLiteral("タイトル"), fraCopy2, 1140, 480, 915, 255);
-    cmdNaiyouCopy2 = Button("cmdNaiyouCopy2", QStringLiteral("内容等"), fraCopy2, 2160, 480, 915, 255);
-    cmdEnd2 = Button("cmdEnd2", QStringLiteral("終　了"), fraProc2, 240, 1440, 3195, 315);
-    ResetIndicators();
 
     connect(cmdAdd, &QPushButton::clicked, this, &frmMain::cmdAdd_Click);
     connect(cmdView, &QPushButton::clicked, this, &frmMain::cmdView_Click);
@@ -281,7 +200,8 @@ void frmMain::BuildMenus() {
 }
 
 void frmMain::SetOuterSize(int widthTwips, int heightTwips) {
-    const QSize client(TwipsToPx(widthTwips - DecorationWidth), TwipsToPx(heightTwips - DecorationHeight));
+    const QSize client(TwipsToPx(widthTwips - frmMainLayout::DecorationWidth),
+                     TwipsToPx(heightTwips - frmMainLayout::DecorationHeight));
     centralWidget()->setFixedSize(client);
     setFixedSize(client.width(), client.height() + menuBar()->sizeHint().height());
 }
@@ -340,9 +260,9 @@ void frmMain::mnuDispEditHide_Click() {
     fraProc->setVisible(!compact);
     fraProc2->setVisible(compact);
     if (compact)
-        SetOuterSize(CompactWidth, CompactHeight);
+        SetOuterSize(frmMainLayout::CompactWidth, frmMainLayout::CompactHeight);
     else
-        SetOuterSize(FullWidth, FullHeight);
+        SetOuterSize(frmMainLayout::FullWidth, frmMainLayout::FullHeight);
 }
 
 void frmMain::mnuDispTop_Click() { Platform().setTopMost(this, mnuDispTop->isChecked()); }
@@ -407,9 +327,9 @@ void frmMain::FocusControl(QWidget* w) {
     for (int r = 1; r <= 9; ++r) {
         if (w == cboKoumoku[size_t(r)] || w == txtNaiyou[size_t(r)] ||
             w == lblKoumokuColor[size_t(r)] || w == lblNaiyouColor[size_t(r)]) {
-            const int top = RowTop(r);
+            const int top = frmMainLayout::RowTop(r);
             const int v = vscrNaiyou->value();
-            if (top < v || top + RowHeight > v + 4815)
+            if (top < v || top + frmMainLayout::RowPitch > v + frmMainLayout::ViewportHeight)
                 vscrNaiyou->setValue(std::min(top - 120, vscrNaiyou->maximum()));
         }
     }

@@ -109,12 +109,6 @@ public:
     QAction* mnuMsgInfo;
     QAction* mnuHelpVer;
 
-    // The outer sizes of the two modes, in twips.
-    static constexpr int FullWidth = 11610, FullHeight = 10275;
-    static constexpr int CompactWidth = 3760, CompactHeight = 8145;
-    // Caption, menu bar and borders of the window, in twips.
-    static constexpr int DecorationWidth = 90, DecorationHeight = 660;
-
 public Q_SLOTS:
     void Form_Activate();
     void vscrNaiyou_Change(int value);
@@ -153,10 +147,8 @@ protected:
 
 private:
     void Form_Load();
-    void BuildLists();
-    void BuildEditArea();
-    void BuildItemRows();
-    void BuildCommandPanels();
+    void BuildControls(); // from the layout table
+    void ConnectHandlers();
     void BuildMenus();
     void SetOuterSize(int widthTwips, int heightTwips);
     void Notice(const QString& text);

@@ -1,6 +1,6 @@
 #include "frmMst.h"
 
-#include "platform/Frame.h"
+#include "platform/ControlTable.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
 #include "storage/MasterFile.h"
@@ -12,6 +12,34 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+using K = ControlKind;
+
+// The window's layout, in twips.
+constexpr int Width = 8715, Height = 6735;
+constexpr int SlotsPerColumn = 15;
+constexpr int SlotPitch = 360;
+
+// clang-format off
+constexpr ControlSpec Layout[] = {
+    //          name          kind      holder     left   top  width height caption
+    ControlSpec{"fraEdit",    K::Frame, nullptr,     60,   60, 8595, 5775, u"①項目名を編集して下さい"},
+    ControlSpec{"fraProc",    K::Frame, nullptr,     60, 5880, 8595,  795, u"②処理を実行して下さい"},
+};
+// Slots 1 to 15 down the left, 16 to 30 down the right, one pitch apart.
+constexpr ControlSpec LeftColumn[] = {
+    ControlSpec{"txtKoumoku(#)", K::TextBox, "fraEdit",  180, 300, 4095, 315},
+};
+constexpr ControlSpec RightColumn[] = {
+    ControlSpec{"txtKoumoku(#)", K::TextBox, "fraEdit", 4380, 300, 4095, 315},
+};
+constexpr ControlSpec Buttons[] = {
+    ControlSpec{"cmdReg",     K::Button, "fraProc", 2820,  240, 1215,  435, u"登　録"},
+    ControlSpec{"cmdCancel",  K::Button, "fraProc", 4620,  240, 1215,  435, u"キャンセル"},
+};
+// clang-format on
+} // namespace
+
 frmMst::frmMst(const QString& masterFile, bool noticesOff, QWidget* parent)
     : QDialog(parent), masterFile_(masterFile), noticesOff_(noticesOff) {
     setObjectName(QStringLiteral("frmMst"));
@@ -19,33 +47,23 @@ frmMst::frmMst(const QString& masterFile, bool noticesOff, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(PGothic(9.75));
-    setFixedSize(TwipsToPx(8715), TwipsToPx(6735));
+    setFixedSize(TwipsToPx(Width), TwipsToPx(Height));
     Registered = false;
 
-    const QColor red(255, 0, 0);
-    auto* fraEdit = new Frame(QStringLiteral("①項目名を編集して下さい"), red, this);
-    fraEdit->setObjectName(QStringLiteral("fraEdit"));
-    Place(fraEdit, 60, 60, 8595, 5775);
-    for (int n = 1; n <= 30; ++n) {
-        auto* t = new QLineEdit(fraEdit);
-        t->setObjectName(QStringLiteral("txtKoumoku(%1)").arg(n));
+    ControlMap c;
+    BuildControls(this, Layout, c);
+    for (int n = 1; n <= MasterSlotCount; ++n) {
+        const bool left = n <= SlotsPerColumn;
+        const int row = left ? n - 1 : n - 1 - SlotsPerColumn;
+        BuildRepeated(this, left ? LeftColumn : RightColumn, n, {}, SlotPitch * row, c);
+        auto* t = ControlAs<QLineEdit>(c, QStringLiteral("txtKoumoku(%1)").arg(n));
         t->setMaxLength(50);
-        if (n <= 15)
-            Place(t, 180, 300 + 360 * (n - 1), 4095, 315);
-        else
-            Place(t, 4380, 300 + 360 * (n - 16), 4095, 315);
         txtKoumoku[size_t(n)] = t;
     }
-    auto* fraProc = new Frame(QStringLiteral("②処理を実行して下さい"), red, this);
-    fraProc->setObjectName(QStringLiteral("fraProc"));
-    Place(fraProc, 60, 5880, 8595, 795);
-    cmdReg = new QPushButton(QStringLiteral("登　録"), fraProc);
-    cmdReg->setObjectName(QStringLiteral("cmdReg"));
-    Place(cmdReg, 2820, 240, 1215, 435);
+    ::BuildControls(this, Buttons, c);
+    cmdReg = ControlAs<QPushButton>(c, QStringLiteral("cmdReg"));
+    cmdCancel = ControlAs<QPushButton>(c, QStringLiteral("cmdCancel"));
     cmdReg->setAutoDefault(false);
-    cmdCancel = new QPushButton(QStringLiteral("キャンセル"), fraProc);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    Place(cmdCancel, 4620, 240, 1215, 435);
     cmdCancel->setAutoDefault(false);
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());

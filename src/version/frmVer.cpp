@@ -1,6 +1,7 @@
 #include "frmVer.h"
 
 #include "rules/HtmlBuilder.h"
+#include "platform/ControlTable.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
 #include "shared/VersionInfo.h"
@@ -11,6 +12,21 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+namespace {
+using K = ControlKind;
+// clang-format off
+constexpr ControlSpec Layout[] = {
+    //          name          kind              holder   left   top  width height
+    ControlSpec{"lblTitle",   K::Label,         nullptr,  240,  180, 5415,  435},
+    ControlSpec{"lblName",    K::Label,         nullptr,  480,  600, 5175,  615},
+    ControlSpec{"lblURL",     K::Label,         nullptr, 2400, 1200,    0,    0}, // sized to the address
+    ControlSpec{"lblVer",     K::Label,         nullptr, 4560, 1440, 1890,  315},
+    ControlSpec{"txtHistory", K::MultiLineText, nullptr,  240, 1800, 6255, 2655},
+    ControlSpec{"cmdClose",   K::Button,        nullptr, 2640, 4560, 1455,  495, u"閉じる"},
+};
+// clang-format on
+} // namespace
 
 frmVer::frmVer(const AppContext& app, Mode mode, QWidget* parent)
     : QDialog(parent), SplashMode(mode == Mode::Splash) {
@@ -27,46 +43,35 @@ void frmVer::Form_Load(const AppContext& app) {
     p.setColor(QPalette::Window, QColor(255, 224, 192));
     setPalette(p);
 
-    lblTitle = new QLabel(app.AppTitle, this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setFont(Gothic(18));
-    Place(lblTitle, 240, 180, 5415, 435);
+    ControlMap c;
+    BuildControls(this, Layout, c);
+    lblTitle = ControlAs<QLabel>(c, QStringLiteral("lblTitle"));
+    lblName = ControlAs<QLabel>(c, QStringLiteral("lblName"));
+    lblURL = ControlAs<QLabel>(c, QStringLiteral("lblURL"));
+    lblVer = ControlAs<QLabel>(c, QStringLiteral("lblVer"));
+    txtHistory = ControlAs<QPlainTextEdit>(c, QStringLiteral("txtHistory"));
+    cmdClose = ControlAs<QPushButton>(c, QStringLiteral("cmdClose"));
 
-    lblName = new QLabel(QString(MakeNameBlock(ThisBuild())).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), this);
-    lblName->setObjectName(QStringLiteral("lblName"));
+    lblTitle->setText(app.AppTitle);
+    lblTitle->setFont(Gothic(18));
+    lblName->setText(QString(MakeNameBlock(ThisBuild())).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     lblName->setFont(Gothic(9));
     lblName->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Place(lblName, 480, 600, 5175, 615);
-
-    lblURL = new QLabel(HomePageUrl, this);
-    lblURL->setObjectName(QStringLiteral("lblURL"));
     QFont link = Gothic(9);
     link.setUnderline(true);
     lblURL->setFont(link);
+    lblURL->setText(HomePageUrl);
+    lblURL->adjustSize();
     QPalette lp = lblURL->palette();
     lp.setColor(QPalette::WindowText, QColor(0, 0, 255));
     lblURL->setPalette(lp);
-    lblURL->move(TwipsToPx(2400), TwipsToPx(1200));
-    lblURL->adjustSize();
     lblURL->setCursor(Qt::PointingHandCursor);
     lblURL->installEventFilter(this);
-
-    lblVer = new QLabel(app.AppVersion, this);
-    lblVer->setObjectName(QStringLiteral("lblVer"));
+    lblVer->setText(app.AppVersion);
     lblVer->setAlignment(Qt::AlignRight | Qt::AlignTop);
     lblVer->setFont(PGothic(15.75, true));
-    Place(lblVer, 4560, 1440, 1890, 315);
-
-    txtHistory = new QPlainTextEdit(this);
-    txtHistory->setObjectName(QStringLiteral("txtHistory"));
     txtHistory->setReadOnly(true);
     txtHistory->setFont(Gothic(9));
-    txtHistory->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Place(txtHistory, 240, 1800, 6255, 2655);
-
-    cmdClose = new QPushButton(QStringLiteral("閉じる"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    Place(cmdClose, 2640, 4560, 1455, 495);
     connect(cmdClose, &QPushButton::clicked, this, &frmVer::cmdClose_Click);
 
     if (SplashMode) {

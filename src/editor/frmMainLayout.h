@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/ControlTable.h"
+
+#include <span>
+
+// The main window's layout, in twips: one line a control.
+namespace frmMainLayout {
+
+// Outer sizes of the two modes, border, caption and menu bar included.
+inline constexpr int FullWidth = 11610, FullHeight = 10275;
+inline constexpr int CompactWidth = 3760, CompactHeight = 8145;
+// Caption, menu bar and borders of the window.
+inline constexpr int DecorationWidth = 90, DecorationHeight = 660;
+
+// The item area: rows 840 apart in a content panel taller than its viewport,
+// scrolled by the difference.
+inline constexpr int RowCount = 9;
+inline constexpr int FirstRowTop = 180;
+inline constexpr int RowPitch = 840;
+inline constexpr int ContentHeight = 7875;  // fraNaiyou
+inline constexpr int ViewportHeight = 4815; // fraWaku
+inline constexpr int ScrollMax = ContentHeight - ViewportHeight;
+inline constexpr int RowTop(int r) { return FirstRowTop + RowPitch * (r - 1); }
+
+// The frames, lists and editing area, holders before what they hold.
+std::span<const ControlSpec> Controls();
+// The buttons of the command panels, built after the item rows.
+std::span<const ControlSpec> CommandControls();
+
+// One item row with tops relative to the row's top; "#" in a name stands for
+// the row number, in a caption for its full-width digit.
+std::span<const ControlSpec> RowControls();
+
+// The three headings that only row 1 carries, relative to the content panel.
+std::span<const ControlSpec> RowHeadings();
+
+} // namespace frmMainLayout

@@ -1,0 +1,106 @@
+#include "ControlTable.h"
+
+#include "platform/FileListBox.h"
+#include "platform/Frame.h"
+#include "platform/Twips.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+
+const QColor CaptionRed(255, 0, 0);
+const QColor CaptionBlue(0, 0, 255);
+
+QWidget* Make(const ControlSpec& s, QWidget* parent, const MakeOwnControl& makeOwn) {
+    const QString caption = QString::fromUtf16(s.caption);
+    switch (s.kind) {
+    case ControlKind::Frame:
+        return new Frame(caption, CaptionRed, parent);
+    case ControlKind::CopyFrame:
+        return new Frame(caption, CaptionBlue, parent);
+    case ControlKind::Panel: {
+        auto* w = new QWidget(parent);
+        w->setAutoFillBackground(true);
+        return w;
+    }
+    case ControlKind::Shape: {
+        auto* f = new QFrame(parent);
+        f->setFrameStyle(QFrame::Box | QFrame::Plain);
+        return f;
+    }
+    case ControlKind::FileList:
+        return new FileListBox(parent);
+    case ControlKind::ListBox:
+        return new QListWidget(parent);
+    case ControlKind::Button:
+        return new QPushButton(caption, parent);
+    case ControlKind::Label:
+        return new QLabel(caption, parent);
+    case ControlKind::TextBox:
+        return new QLineEdit(parent);
+    case ControlKind::MultiLineText: {
+        auto* t = new QPlainTextEdit(parent);
+        t->setTabChangesFocus(true);
+        t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        return t;
+    }
+    case ControlKind::ComboList:
+        return new QComboBox(parent);
+    case ControlKind::ComboEdit: {
+        auto* c = new QComboBox(parent);
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        return c;
+    }
+    case ControlKind::VScrollBar:
+        return new QScrollBar(Qt::Vertical, parent);
+    case ControlKind::Swatch:
+    case ControlKind::Picture:
+        return makeOwn ? makeOwn(s, parent) : nullptr;
+    }
+    return nullptr;
+}
+
+void BuildOne(QWidget* client, const ControlSpec& s, const QString& name, int top,
+              ControlMap& made, const MakeOwnControl& makeOwn) {
+    QWidget* parent = s.parent ? made.value(QString::fromLatin1(s.parent)) : client;
+    Q_ASSERT_X(parent, "BuildControls", s.name);
+    QWidget* w = Make(s, parent, makeOwn);
+    Q_ASSERT_X(w, "BuildControls", s.name);
+    w->setObjectName(name);
+    if (s.width == 0 || s.height == 0) {
+        w->move(TwipsToPx(s.left), TwipsToPx(top));
+        w->adjustSize();
+    } else {
+        Place(w, s.left, top, s.width, s.height);
+    }
+    made.insert(name, w);
+}
+
+} // namespace
+
+void BuildControls(QWidget* client, std::span<const ControlSpec> table, ControlMap& made,
+                   const MakeOwnControl& makeOwn) {
+    for (const ControlSpec& s : table)
+        BuildOne(client, s, QString::fromLatin1(s.name), s.top, made, makeOwn);
+}
+
+void BuildRepeated(QWidget* client, std::span<const ControlSpec> group, int number,
+                   const QString& numberText, int topOffset, ControlMap& made,
+                   const MakeOwnControl& makeOwn) {
+    const QString n = QString::number(number);
+    for (const ControlSpec& s : group) {
+        const std::u16string caption =
+            QString::fromUtf16(s.caption).replace(u'#', numberText).toStdU16String();
+        ControlSpec one = s;
+        one.caption = caption.c_str();
+        BuildOne(client, one, QString::fromLatin1(s.name).replace(u'#', n), s.top + topOffset,
+                 made, makeOwn);
+    }
+}
