@@ -9,8 +9,8 @@
 #include "platform/Frame.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
-#include "version/frmVer.h"
 #include "storage/MasterFile.h"
+#include "version/frmVer.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -26,7 +26,9 @@
 #include <cmath>
 
 namespace {
-QString Indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
+QString Indexed(const char* name, int i) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+}
 } // namespace
 
 void SetBackColor(QPushButton* button, ColorValue color) {
@@ -36,9 +38,13 @@ void SetBackColor(QPushButton* button, ColorValue color) {
     button->setPalette(p);
 }
 
-ColorValue BackColor(const QPushButton* button) { return button->property("backColor").toInt(); }
+ColorValue BackColor(const QPushButton* button) {
+    return button->property("backColor").toInt();
+}
 
-frmMain::frmMain(const AppContext& app) : App(app) { Form_Load(); }
+frmMain::frmMain(const AppContext& app) : App(app) {
+    Form_Load();
+}
 
 frmMain::~frmMain() = default;
 
@@ -156,8 +162,10 @@ void frmMain::ConnectHandlers() {
     connect(lblWakuBackColor, &ColorSwatch::Click, this, &frmMain::lblWakuBackColor_Click);
     connect(vscrNaiyou, &QScrollBar::valueChanged, this, &frmMain::vscrNaiyou_Change);
     for (int r = 1; r <= frmMainLayout::RowCount; ++r) {
-        connect(lblKoumokuColor[size_t(r)], &ColorSwatch::Click, this, [this, r] { lblKoumokuColor_Click(r); });
-        connect(lblNaiyouColor[size_t(r)], &ColorSwatch::Click, this, [this, r] { lblNaiyouColor_Click(r); });
+        connect(lblKoumokuColor[size_t(r)], &ColorSwatch::Click, this,
+                [this, r] { lblKoumokuColor_Click(r); });
+        connect(lblNaiyouColor[size_t(r)], &ColorSwatch::Click, this,
+                [this, r] { lblNaiyouColor_Click(r); });
     }
 
     connect(cmdAdd, &QPushButton::clicked, this, &frmMain::cmdAdd_Click);
@@ -165,7 +173,8 @@ void frmMain::ConnectHandlers() {
     connect(cmdView2, &QPushButton::clicked, this, &frmMain::cmdView2_Click);
     for (int i = 0; i < 3; ++i) {
         connect(cmdGazou[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdGazou_Click(i); });
-        connect(cmdGazou2[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdGazou2_Click(i); });
+        connect(cmdGazou2[size_t(i)], &QPushButton::clicked, this,
+                [this, i] { cmdGazou2_Click(i); });
     }
     connect(cmdTitleCopy, &QPushButton::clicked, this, &frmMain::cmdTitleCopy_Click);
     connect(cmdTitleCopy2, &QPushButton::clicked, this, &frmMain::cmdTitleCopy2_Click);
@@ -201,7 +210,7 @@ void frmMain::BuildMenus() {
 
 void frmMain::SetOuterSize(int widthTwips, int heightTwips) {
     const QSize client(TwipsToPx(widthTwips - frmMainLayout::DecorationWidth),
-                     TwipsToPx(heightTwips - frmMainLayout::DecorationHeight));
+                       TwipsToPx(heightTwips - frmMainLayout::DecorationHeight));
     centralWidget()->setFixedSize(client);
     setFixedSize(client.width(), client.height() + menuBar()->sizeHint().height());
 }
@@ -242,9 +251,13 @@ void frmMain::changeEvent(QEvent* e) {
         WasMinimized = true;
 }
 
-void frmMain::vscrNaiyou_Change(int value) { fraNaiyou->move(0, -TwipsToPx(value)); }
+void frmMain::vscrNaiyou_Change(int value) {
+    fraNaiyou->move(0, -TwipsToPx(value));
+}
 
-void frmMain::cmdEnd_Click() { close(); }
+void frmMain::cmdEnd_Click() {
+    close();
+}
 
 void frmMain::closeEvent(QCloseEvent* e) {
     if (Platform().question(this, QStringLiteral("終了しても宜しいですか？")))
@@ -265,14 +278,18 @@ void frmMain::mnuDispEditHide_Click() {
         SetOuterSize(frmMainLayout::FullWidth, frmMainLayout::FullHeight);
 }
 
-void frmMain::mnuDispTop_Click() { Platform().setTopMost(this, mnuDispTop->isChecked()); }
+void frmMain::mnuDispTop_Click() {
+    Platform().setTopMost(this, mnuDispTop->isChecked());
+}
 
 void frmMain::mnuHelpVer_Click() {
     frmVer about(App, frmVer::Mode::About, this);
     ShowModalForm(&about);
 }
 
-bool frmMain::NoticesOff() const { return mnuMsgInfo->isChecked(); }
+bool frmMain::NoticesOff() const {
+    return mnuMsgInfo->isChecked();
+}
 
 void frmMain::ShowModalForm(QDialog* window) {
     if (mnuDispTop->isChecked())
@@ -336,5 +353,9 @@ void frmMain::FocusControl(QWidget* w) {
     w->setFocus(Qt::OtherFocusReason);
 }
 
-QString frmMain::ReferencePath() const { return App.DataPath + u'/' + filSelFile->selectedName(); }
-QString frmMain::RegistrationPath() const { return App.DataPath + u'/' + filRegFile->selectedName(); }
+QString frmMain::ReferencePath() const {
+    return App.DataPath + u'/' + filSelFile->selectedName();
+}
+QString frmMain::RegistrationPath() const {
+    return App.DataPath + u'/' + filRegFile->selectedName();
+}

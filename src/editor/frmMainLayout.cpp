@@ -87,9 +87,17 @@ constexpr std::array rowHeadings{
 
 } // namespace
 
-std::span<const ControlSpec> Controls() { return controls; }
-std::span<const ControlSpec> CommandControls() { return commandControls; }
-std::span<const ControlSpec> RowControls() { return rowControls; }
-std::span<const ControlSpec> RowHeadings() { return rowHeadings; }
+std::span<const ControlSpec> Controls() {
+    return controls;
+}
+std::span<const ControlSpec> CommandControls() {
+    return commandControls;
+}
+std::span<const ControlSpec> RowControls() {
+    return rowControls;
+}
+std::span<const ControlSpec> RowHeadings() {
+    return rowHeadings;
+}
 
 } // namespace frmMainLayout

@@ -3,14 +3,14 @@
 #include "platform/ControlTable.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
-#include "storage/MasterFile.h"
 #include "shared/TextProcs.h"
+#include "storage/MasterFile.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 using K = ControlKind;
@@ -99,29 +99,37 @@ void frmMst::cmdReg_Click() {
         if (r.status == StoreResult::Status::Unrepresentable) {
             Platform().warning(
                 this,
-                QStringLiteral("保存できない文字「%1」が含まれている為、登録できませんでした。").arg(r.badChar),
+                QStringLiteral("保存できない文字「%1」が含まれている為、登録できませんでした。")
+                    .arg(r.badChar),
                 WarningCaption);
             txtKoumoku[size_t(r.pairIndex + 1)]->setFocus(Qt::OtherFocusReason);
         } else {
-            Platform().warning(this, QStringLiteral("ファイルに書き込めなかった為、登録できませんでした。"),
-                               WarningCaption);
+            Platform().warning(
+                this, QStringLiteral("ファイルに書き込めなかった為、登録できませんでした。"),
+                WarningCaption);
             txtKoumoku[1]->setFocus(Qt::OtherFocusReason);
         }
         return;
     }
     if (!noticesOff_)
-        Platform().notice(this, QStringLiteral("登録しました。") + CrLf + QStringLiteral("元の画面に戻ります。"));
+        Platform().notice(this, QStringLiteral("登録しました。") + CrLf +
+                                    QStringLiteral("元の画面に戻ります。"));
     Registered = true;
     close();
 }
 
-void frmMst::cmdCancel_Click() { close(); }
+void frmMst::cmdCancel_Click() {
+    close();
+}
 
-void frmMst::reject() { close(); }
+void frmMst::reject() {
+    close();
+}
 
 void frmMst::closeEvent(QCloseEvent* e) {
     if (!Registered &&
-        !Platform().question(this, QStringLiteral("登録しないで元の画面に戻りますが、宜しいですか？"))) {
+        !Platform().question(this,
+                             QStringLiteral("登録しないで元の画面に戻りますが、宜しいですか？"))) {
         txtKoumoku[1]->setFocus(Qt::OtherFocusReason);
         e->ignore();
         return;

@@ -67,8 +67,8 @@ QWidget* Make(const ControlSpec& s, QWidget* parent, const MakeOwnControl& makeO
     return nullptr;
 }
 
-void BuildOne(QWidget* client, const ControlSpec& s, const QString& name, int top,
-              ControlMap& made, const MakeOwnControl& makeOwn) {
+void BuildOne(QWidget* client, const ControlSpec& s, const QString& name, int top, ControlMap& made,
+              const MakeOwnControl& makeOwn) {
     QWidget* parent = s.parent ? made.value(QString::fromLatin1(s.parent)) : client;
     Q_ASSERT_X(parent, "BuildControls", s.name);
     QWidget* w = Make(s, parent, makeOwn);
@@ -100,7 +100,7 @@ void BuildRepeated(QWidget* client, std::span<const ControlSpec> group, int numb
             QString::fromUtf16(s.caption).replace(u'#', numberText).toStdU16String();
         ControlSpec one = s;
         one.caption = caption.c_str();
-        BuildOne(client, one, QString::fromLatin1(s.name).replace(u'#', n), s.top + topOffset,
-                 made, makeOwn);
+        BuildOne(client, one, QString::fromLatin1(s.name).replace(u'#', n), s.top + topOffset, made,
+                 makeOwn);
     }
 }

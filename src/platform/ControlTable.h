@@ -11,10 +11,10 @@ class QWidget;
 // A window's layout as data: one line a control, in twips relative to the
 // control that holds it. A width or height of 0 sizes a label to its text.
 enum class ControlKind {
-    Frame,       // etched border, red caption
-    CopyFrame,   // etched border, blue caption
-    Panel,       // no border or caption; fills its background
-    Shape,       // a plain outline
+    Frame,     // etched border, red caption
+    CopyFrame, // etched border, blue caption
+    Panel,     // no border or caption; fills its background
+    Shape,     // a plain outline
     FileList,
     ListBox,
     Button,
@@ -29,7 +29,7 @@ enum class ControlKind {
 };
 
 struct ControlSpec {
-    const char* name;   // the objectName, e.g. "cmdGazou(0)"
+    const char* name; // the objectName, e.g. "cmdGazou(0)"
     ControlKind kind;
     const char* parent; // the objectName of the holder; nullptr: the window's client area
     int left, top, width, height;

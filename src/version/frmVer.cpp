@@ -1,9 +1,9 @@
 #include "frmVer.h"
 
-#include "rules/HtmlBuilder.h"
 #include "platform/ControlTable.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
+#include "rules/HtmlBuilder.h"
 #include "shared/VersionInfo.h"
 
 #include <QEvent>
@@ -54,7 +54,8 @@ void frmVer::Form_Load(const AppContext& app) {
 
     lblTitle->setText(app.AppTitle);
     lblTitle->setFont(Gothic(18));
-    lblName->setText(QString(MakeNameBlock(ThisBuild())).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    lblName->setText(
+        QString(MakeNameBlock(ThisBuild())).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     lblName->setFont(Gothic(9));
     lblName->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont link = Gothic(9);
@@ -104,6 +105,10 @@ bool frmVer::eventFilter(QObject* watched, QEvent* e) {
     return QDialog::eventFilter(watched, e);
 }
 
-void frmVer::lblURL_Click() { Platform().openUrl(QUrl(lblURL->text())); }
+void frmVer::lblURL_Click() {
+    Platform().openUrl(QUrl(lblURL->text()));
+}
 
-void frmVer::cmdClose_Click() { close(); }
+void frmVer::cmdClose_Click() {
+    close();
+}
