@@ -15,3 +15,4 @@ koropotto_test(tst_PreviewLoading SOURCES output/tst_PreviewLoading.cpp LIBS ${U
 set_target_properties(tst_PreviewLoading PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
 add_dependencies(tst_PreviewLoading koropotto_preview)
 koropotto_test(tst_EditorRules SOURCES rules/tst_EditorRules.cpp LIBS koropotto_core)
+koropotto_test(tst_ModalHelper SOURCES support/tst_ModalHelper.cpp LIBS Qt6::Widgets)

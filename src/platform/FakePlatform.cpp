@@ -6,19 +6,32 @@
 #include <QClipboard>
 #include <QMimeData>
 
+const char* FakePlatform::KindName(Kind k) {
+    switch (k) {
+    case Warning: return "warning";
+    case Notice: return "notice";
+    case Question: return "question";
+    case Input: return "input";
+    case Color: return "color";
+    case File: return "file";
+    case None: break;
+    }
+    return "(none)";
+}
+
 FakePlatform::FakePlatform() { SetPlatform(this); }
 FakePlatform::~FakePlatform() { SetPlatform(nullptr); }
 
 FakePlatform::Prompt FakePlatform::take() {
     if (prompts.isEmpty())
-        return Prompt{QStringLiteral("(none)"), {}, {}, {}, {}, {}};
+        return Prompt{None, {}, {}, {}, {}, {}};
     return prompts.takeFirst();
 }
 
 QString FakePlatform::leftovers() const {
     QStringList l;
     for (const Prompt& p : prompts)
-        l.append(p.kind + QStringLiteral(": ") + p.text);
+        l.append(QLatin1String(KindName(p.kind)) + QStringLiteral(": ") + p.text);
     for (const QString& u : unexpected)
         l.append(QStringLiteral("unanswered ") + u);
     for (int i = 0; i < answers.size(); ++i)
@@ -35,17 +48,17 @@ std::optional<QVariant> FakePlatform::next(const QString& what) {
 }
 
 void FakePlatform::warning(QWidget*, const QString& text, const QString& caption) {
-    prompts.append({QStringLiteral("warning"), text, caption, QStringLiteral("exclamation"),
+    prompts.append({Warning, text, caption, QStringLiteral("exclamation"),
                     QStringLiteral("OK"), QStringLiteral("OK")});
 }
 
 void FakePlatform::notice(QWidget*, const QString& text) {
-    prompts.append({QStringLiteral("notice"), text, NoticeCaption, QStringLiteral("information"),
+    prompts.append({Notice, text, NoticeCaption, QStringLiteral("information"),
                     QStringLiteral("OK"), QStringLiteral("OK")});
 }
 
 bool FakePlatform::question(QWidget*, const QString& text) {
-    prompts.append({QStringLiteral("question"), text, QuestionCaption, QStringLiteral("question"),
+    prompts.append({Question, text, QuestionCaption, QStringLiteral("question"),
                     QStringLiteral("YesNo"), QStringLiteral("No")});
     const auto a = next(QStringLiteral("question: ") + text);
     return a && a->toBool();
@@ -53,14 +66,14 @@ bool FakePlatform::question(QWidget*, const QString& text) {
 
 QString FakePlatform::inputBox(QWidget*, const QString& prompt, const QString& caption,
                                const QString& defaultText) {
-    prompts.append({QStringLiteral("input"), prompt, caption, {}, QStringLiteral("OKCancel"),
+    prompts.append({Input, prompt, caption, {}, QStringLiteral("OKCancel"),
                     defaultText});
     const auto a = next(QStringLiteral("input: ") + prompt);
     return a ? a->toString() : QString();
 }
 
 std::optional<ColorValue> FakePlatform::chooseColor(QWidget*, ColorValue shown) {
-    prompts.append({QStringLiteral("color"), QString::number(shown), {}, {}, {}, {}});
+    prompts.append({Color, QString::number(shown), {}, {}, {}, {}});
     const auto a = next(QStringLiteral("color"));
     if (!a || !a->isValid())
         return std::nullopt;
@@ -68,7 +81,7 @@ std::optional<ColorValue> FakePlatform::chooseColor(QWidget*, ColorValue shown) 
 }
 
 QString FakePlatform::openFileName(QWidget*, const QString& filter) {
-    prompts.append({QStringLiteral("file"), filter, {}, {}, {}, {}});
+    prompts.append({File, filter, {}, {}, {}, {}});
     const auto a = next(QStringLiteral("file"));
     return a ? a->toString() : QString();
 }

@@ -11,8 +11,11 @@
 // unexpected (and answered No / cancelled).
 class FakePlatform : public PlatformServices {
 public:
+    enum Kind { Warning, Notice, Question, Input, Color, File, None };
+    static const char* KindName(Kind k);
+
     struct Prompt {
-        QString kind; // "warning", "notice", "question", "input", "color", "file"
+        Kind kind;
         QString text;
         QString caption;
         QString icon;    // "exclamation", "information", "question", ""
@@ -57,3 +60,6 @@ public:
 private:
     std::optional<QVariant> next(const QString& what);
 };
+
+// Lets QCOMPARE print a kind by name.
+inline char* toString(FakePlatform::Kind k) { return qstrdup(FakePlatform::KindName(k)); }

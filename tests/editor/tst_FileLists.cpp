@@ -65,10 +65,10 @@ private Q_SLOTS:
         QCOMPARE(input.text, MakePrompt);
         QCOMPARE(input.caption, QStringLiteral("入力"));
         if (!warning.isEmpty()) {
-            f.expect("warning", warning);
+            f.expect(FakePlatform::Warning, warning);
             QCOMPARE(QDir(f.app.DataPath).entryList(QDir::Files), before);
         } else {
-            f.expect("notice", QStringLiteral("作成しました。"));
+            f.expect(FakePlatform::Notice, QStringLiteral("作成しました。"));
             QCOMPARE(QFileInfo(f.path(created)).size(), 0);
             QVERIFY(listed(f.w->filSelFile).contains(created));
             QVERIFY(listed(f.w->filRegFile).contains(created));
@@ -84,7 +84,7 @@ private Q_SLOTS:
         for (const QString& typed : {QString(), QStringLiteral(" 　 ")}) {
             f.fake->queue(typed);
             f.w->cmdMakeFile_Click();
-            QCOMPARE(f.fake->take().kind, QStringLiteral("input"));
+            QCOMPARE(f.fake->take().kind, FakePlatform::Input);
             f.expectNothing();
         }
         QCOMPARE(QDir(f.app.DataPath).entryList({"*.dat"}, QDir::Files).size(), 1);
@@ -94,14 +94,14 @@ private Q_SLOTS:
         f.w->mnuMsgInfo->trigger();
         f.fake->queue(QStringLiteral("静か"));
         f.w->cmdMakeFile_Click();
-        QCOMPARE(f.fake->take().kind, QStringLiteral("input"));
+        QCOMPARE(f.fake->take().kind, FakePlatform::Input);
         f.expectNothing();
         QVERIFY(QFile::exists(f.path("静か.dat")));
     }
 
     void deleteFile() {
         f.w->cmdDelFile_Click();
-        f.expect("warning", QStringLiteral("削除するファイルを選択して下さい。"));
+        f.expect(FakePlatform::Warning, QStringLiteral("削除するファイルを選択して下さい。"));
         QCOMPARE(QApplication::focusWidget(), f.w->filSelFile);
 
         f.pickReference(QStringLiteral("サンプル.dat"));
@@ -109,14 +109,14 @@ private Q_SLOTS:
         f.load(QStringLiteral("◆ひょうたん"));
         f.fake->queue(false);
         f.w->cmdDelFile_Click();
-        f.expect("question", QStringLiteral("このファイルを削除しても宜しいですか？"));
+        f.expect(FakePlatform::Question, QStringLiteral("このファイルを削除しても宜しいですか？"));
         QVERIFY(QFile::exists(f.path("サンプル.dat")));
         QCOMPARE(f.w->lstTitle->count(), 3);
 
         f.fake->queue(true);
         f.w->cmdDelFile_Click();
-        f.expect("question", QStringLiteral("このファイルを削除しても宜しいですか？"));
-        f.expect("notice", QStringLiteral("削除しました。"));
+        f.expect(FakePlatform::Question, QStringLiteral("このファイルを削除しても宜しいですか？"));
+        f.expect(FakePlatform::Notice, QStringLiteral("削除しました。"));
         QVERIFY(!QFile::exists(f.path("サンプル.dat")));
         QCOMPARE(f.w->filSelFile->count(), 0);
         QCOMPARE(f.w->filRegFile->count(), 0);
@@ -130,27 +130,27 @@ private Q_SLOTS:
         QFile::remove(f.path("サンプル.dat")); // gone behind the list's back
         f.fake->queue(true);
         f.w->cmdDelFile_Click();
-        f.expect("question", QStringLiteral("このファイルを削除しても宜しいですか？"));
-        f.expect("warning", QStringLiteral("ファイルを削除できませんでした。"));
+        f.expect(FakePlatform::Question, QStringLiteral("このファイルを削除しても宜しいですか？"));
+        f.expect(FakePlatform::Warning, QStringLiteral("ファイルを削除できませんでした。"));
     }
 
     void deleteTitle() {
         f.pickReference(QStringLiteral("サンプル.dat"));
         f.w->cmdDelTitle_Click();
-        f.expect("warning", QStringLiteral("削除するタイトルを選択して下さい。"));
+        f.expect(FakePlatform::Warning, QStringLiteral("削除するタイトルを選択して下さい。"));
         QCOMPARE(QApplication::focusWidget(), f.w->lstTitle);
 
         f.pickTitle(QStringLiteral("◆どんぐり５個セット（送料無料）"));
         QCOMPARE(BackColor(f.w->cmdTitleCopy2), IndicatorOn);
         f.fake->queue(false);
         f.w->cmdDelTitle_Click();
-        f.expect("question", QStringLiteral("このタイトルを削除しても宜しいですか？"));
+        f.expect(FakePlatform::Question, QStringLiteral("このタイトルを削除しても宜しいですか？"));
         QCOMPARE(f.w->lstTitle->count(), 3);
 
         f.fake->queue(true);
         f.w->cmdDelTitle_Click();
-        f.expect("question", QStringLiteral("このタイトルを削除しても宜しいですか？"));
-        f.expect("notice", QStringLiteral("削除しました。"));
+        f.expect(FakePlatform::Question, QStringLiteral("このタイトルを削除しても宜しいですか？"));
+        f.expect(FakePlatform::Notice, QStringLiteral("削除しました。"));
         QStringList names;
         QCOMPARE(GetSectionNames(names, f.path("サンプル.dat")), 2);
         QCOMPARE(names, (QStringList{"!操作方法を簡単にご説明します", "◆ひょうたん"}));
@@ -167,7 +167,7 @@ private Q_SLOTS:
         f.w->mnuMsgInfo->trigger(); // notices off
         f.fake->queue(true);
         f.w->cmdDelTitle_Click();
-        f.expect("question", QStringLiteral("このタイトルを削除しても宜しいですか？"));
+        f.expect(FakePlatform::Question, QStringLiteral("このタイトルを削除しても宜しいですか？"));
         f.expectNothing();
         QVERIFY(QFile::exists(f.path("one.dat")));
         QCOMPARE(f.w->lstTitle->count(), 0);
@@ -179,8 +179,8 @@ private Q_SLOTS:
         QFile::setPermissions(f.path("サンプル.dat"), QFileDevice::ReadOwner);
         f.fake->queue(true);
         f.w->cmdDelTitle_Click();
-        f.expect("question", QStringLiteral("このタイトルを削除しても宜しいですか？"));
-        f.expect("warning", QStringLiteral("タイトルを削除できませんでした。"));
+        f.expect(FakePlatform::Question, QStringLiteral("このタイトルを削除しても宜しいですか？"));
+        f.expect(FakePlatform::Warning, QStringLiteral("タイトルを削除できませんでした。"));
         QFile::setPermissions(f.path("サンプル.dat"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(f.w->lstTitle->count(), 3);
     }

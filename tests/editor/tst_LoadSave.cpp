@@ -131,16 +131,16 @@ private Q_SLOTS:
         f.w->filRegFile->refresh();
         f.w->txtTitle->setText(QStringLiteral(" 　"));
         f.w->cmdAdd->click();
-        f.expect("warning", QStringLiteral("タイトルを入力して下さい。"));
+        f.expect(FakePlatform::Warning, QStringLiteral("タイトルを入力して下さい。"));
         QCOMPARE(QApplication::focusWidget(), f.w->txtTitle);
         f.w->txtTitle->setText(QStringLiteral("題"));
         f.w->cmdAdd->click();
-        f.expect("warning", QStringLiteral("登録ファイルを作成して下さい。"));
+        f.expect(FakePlatform::Warning, QStringLiteral("登録ファイルを作成して下さい。"));
         QCOMPARE(QApplication::focusWidget(), f.w->cmdMakeFile);
         WriteAll(f.path("a.dat"), "");
         f.w->filRegFile->refresh();
         f.w->cmdAdd->click();
-        f.expect("warning", QStringLiteral("登録ファイルを選択して下さい。"));
+        f.expect(FakePlatform::Warning, QStringLiteral("登録ファイルを選択して下さい。"));
         QCOMPARE(QApplication::focusWidget(), f.w->filRegFile);
         QCOMPARE(QFileInfo(f.path("a.dat")).size(), 0);
     }
@@ -149,7 +149,7 @@ private Q_SLOTS:
         f.pickRegistration(QStringLiteral("サンプル.dat"));
         f.w->txtTitle->setText(QStringLiteral(" 新しい題 "));
         f.w->cmdAdd->click();
-        f.expect("notice", QStringLiteral("登録しました。"));
+        f.expect(FakePlatform::Notice, QStringLiteral("登録しました。"));
         const IniSection s = GetIniSection(f.path("サンプル.dat"), QStringLiteral(" 新しい題 "));
         QCOMPARE(s.pairs.size(), 43);
         QCOMPARE(s.value("枠幅"), QStringLiteral("細"));
@@ -189,7 +189,7 @@ private Q_SLOTS:
         f.load(Hyoutan);
         f.pickRegistration("b.dat");
         f.w->cmdAdd->click();
-        f.expect("notice", QStringLiteral("登録しました。"));
+        f.expect(FakePlatform::Notice, QStringLiteral("登録しました。"));
         QCOMPARE(f.w->SelectedTitle(), Hyoutan);
         QCOMPARE(BackColor(f.w->cmdTitleCopy2), IndicatorOn);
         const Description d = ReadDescription(f.path("b.dat"), Hyoutan);
@@ -214,14 +214,14 @@ private Q_SLOTS:
             QFile::setPermissions(f.path("サンプル.dat"), QFileDevice::ReadOwner);
         f.w->cmdAdd->click();
         if (where == "readonly") {
-            f.expect("warning", QStringLiteral("ファイルに書き込めなかった為、登録できませんでした。"));
+            f.expect(FakePlatform::Warning, QStringLiteral("ファイルに書き込めなかった為、登録できませんでした。"));
             QCOMPARE(QApplication::focusWidget(), f.w->filRegFile);
             QFile::setPermissions(f.path("サンプル.dat"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         } else if (where == "title") {
-            f.expect("warning", QStringLiteral("保存できない文字「😀」が含まれている為、登録できませんでした。"));
+            f.expect(FakePlatform::Warning, QStringLiteral("保存できない文字「😀」が含まれている為、登録できませんでした。"));
             QCOMPARE(QApplication::focusWidget(), f.w->txtTitle);
         } else {
-            f.expect("warning", QStringLiteral("保存できない文字「한」が含まれている為、登録できませんでした。"));
+            f.expect(FakePlatform::Warning, QStringLiteral("保存できない文字「한」が含まれている為、登録できませんでした。"));
             QCOMPARE(QApplication::focusWidget(), f.w->txtNaiyou[8]);
             // Row 8 was scrolled into view to take the focus.
             const QRect row = f.w->txtNaiyou[8]->geometry().translated(f.w->fraNaiyou->pos());
@@ -234,7 +234,7 @@ private Q_SLOTS:
         const QString jpeg = MakeBigJpeg(f.dir.filePath("photo48mp.jpg"));
         f.fake->queue(jpeg);
         f.w->picGazou_MouseUp(0, 1);
-        QCOMPARE(f.fake->take().kind, QStringLiteral("file"));
+        QCOMPARE(f.fake->take().kind, FakePlatform::File);
         f.expectNothing(); // no "画像を読み込めませんでした。"
         QCOMPARE(f.w->GazouFile[0], jpeg);
         QVERIFY(f.w->picGazou[0]->printed().isEmpty());
@@ -316,7 +316,7 @@ private Q_SLOTS:
         QCOMPARE(BackColor(f.w->cmdGazou2[0]), ButtonFaceColor);
 
         f.w->cmdGazou[0]->click();
-        f.expect("notice", QStringLiteral("画像ファイル名をクリップボードにコピーしました。") +
+        f.expect(FakePlatform::Notice, QStringLiteral("画像ファイル名をクリップボードにコピーしました。") +
                                QStringLiteral("\r\n") + PasteHelpText());
         QCOMPARE(f.fake->clipboard, picture);
 
@@ -354,7 +354,7 @@ private Q_SLOTS:
         f.pickRegistration("t.dat");
         f.w->cboKoumoku[2]->setEditText(QStringLiteral("●状態"));
         f.w->cmdAdd->click();
-        f.expect("notice", QStringLiteral("登録しました。"));
+        f.expect(FakePlatform::Notice, QStringLiteral("登録しました。"));
         QStringList names;
         QCOMPARE(GetSectionNames(names, file), 1);
         QCOMPARE(names.first(), title);
@@ -390,7 +390,7 @@ private Q_SLOTS:
         f.w->cmdView->setFocus();
         f.w->vscrNaiyou->setValue(0);
         f.w->cmdAdd->click();
-        f.expect("warning", warning);
+        f.expect(FakePlatform::Warning, warning);
         QCOMPARE(QApplication::focusWidget(), box);
         if (row > 0) {
             const QRect r = box->geometry().translated(f.w->fraNaiyou->pos());
@@ -409,7 +409,7 @@ private Q_SLOTS:
         const Description loaded = f.w->CurrentDescription();
         f.pickReference("huge.dat");
         f.pickTitle("huge");
-        f.expect("warning", QStringLiteral("３項目の内容に32768文字を超える行がある為、読み込めませんでした。"));
+        f.expect(FakePlatform::Warning, QStringLiteral("３項目の内容に32768文字を超える行がある為、読み込めませんでした。"));
         QCOMPARE(QApplication::focusWidget(), f.w->lstTitle);
         QVERIFY(f.w->SelectedTitle().isEmpty()); // the compact panel acts on no title
         const Description now = f.w->CurrentDescription();
@@ -427,12 +427,12 @@ private Q_SLOTS:
         f.fake->queue(QVariant()); // cancel
         f.w->lblKoumokuColor_Click(3);
         const FakePlatform::Prompt opened = f.fake->take();
-        QCOMPARE(opened.kind, QStringLiteral("color"));
+        QCOMPARE(opened.kind, FakePlatform::Color);
         QVERIFY(opened.text.toInt() >= 0); // the shown colour, not the system-colour value
         QCOMPARE(f.w->lblKoumokuColor[3]->color(), ButtonFaceColor);
         f.fake->queue(0xFF0000);
         QTest::mouseClick(f.w->lblWakuColor, Qt::LeftButton);
-        QCOMPARE(f.fake->take().kind, QStringLiteral("color"));
+        QCOMPARE(f.fake->take().kind, FakePlatform::Color);
         QCOMPARE(f.w->lblWakuColor->color(), 0xFF0000);
         QCOMPARE(f.w->CurrentDescription().WakuColor, 0xFF0000);
         f.fake->queue(0x123456);
@@ -480,7 +480,7 @@ private Q_SLOTS:
         const QString pic = MakePicture(f.dir.filePath("p.png"), w, h);
         f.fake->queue(pic);
         QTest::mouseClick(f.w->picGazou[2], Qt::LeftButton);
-        QCOMPARE(f.fake->take().kind, QStringLiteral("file"));
+        QCOMPARE(f.fake->take().kind, FakePlatform::File);
         QCOMPARE(f.w->GazouFile[2], pic);
         const QImage shown = f.w->picGazou[2]->canvas().toImage();
         const int dw = w / factor, dh = h / factor;
@@ -503,7 +503,7 @@ private Q_SLOTS:
         f.fake->queue(f.dir.filePath("broken.jpg"));
         f.w->picGazou_MouseUp(1, 1);
         f.fake->take();
-        f.expect("warning", QStringLiteral("画像を読み込めませんでした。"));
+        f.expect(FakePlatform::Warning, QStringLiteral("画像を読み込めませんでした。"));
         QCOMPARE(f.w->GazouFile[1], pic);
         QCOMPARE(f.w->picGazou[1]->canvas().toImage(), filled);
 

@@ -109,15 +109,15 @@ private Q_SLOTS:
     void exitQuestionOnEveryClose() {
         f.fake->queue(false);
         QVERIFY(!f.w->close());
-        f.expect("question", QStringLiteral("終了しても宜しいですか？"));
+        f.expect(FakePlatform::Question, QStringLiteral("終了しても宜しいですか？"));
         QVERIFY(f.w->isVisible());
         f.fake->queue(false);
         QTest::mouseClick(f.w->cmdEnd, Qt::LeftButton);
-        f.expect("question", QStringLiteral("終了しても宜しいですか？"));
+        f.expect(FakePlatform::Question, QStringLiteral("終了しても宜しいですか？"));
         QVERIFY(f.w->isVisible());
         f.fake->queue(true);
         f.w->cmdEnd2->click();
-        f.expect("question", QStringLiteral("終了しても宜しいですか？"));
+        f.expect(FakePlatform::Question, QStringLiteral("終了しても宜しいですか？"));
         QVERIFY(!f.w->isVisible());
     }
 

@@ -48,12 +48,12 @@ private Q_SLOTS:
             m->txtKoumoku[1]->setText(QStringLiteral("変えた"));
             f.fake->queue(false);
             m->cmdCancel->click();
-            f.expect("question", QStringLiteral("登録しないで元の画面に戻りますが、宜しいですか？"));
+            f.expect(FakePlatform::Question, QStringLiteral("登録しないで元の画面に戻りますが、宜しいですか？"));
             QVERIFY(m->isVisible());
             QCOMPARE(m->txtKoumoku[1]->text(), QStringLiteral("変えた"));
             f.fake->queue(true);
             m->close(); // the close box
-            f.expect("question", QStringLiteral("登録しないで元の画面に戻りますが、宜しいですか？"));
+            f.expect(FakePlatform::Question, QStringLiteral("登録しないで元の画面に戻りますが、宜しいですか？"));
             QVERIFY(!m->isVisible());
         });
         QCOMPARE(ReadAll(f.app.MasterFile), before);
@@ -66,7 +66,7 @@ private Q_SLOTS:
         withMaster([&](frmMst* m) {
             f.fake->queue(false);
             m->cmdReg->click();
-            f.expect("question", QStringLiteral("登録しても宜しいですか？"));
+            f.expect(FakePlatform::Question, QStringLiteral("登録しても宜しいですか？"));
             QVERIFY(m->isVisible());
             for (int n = 1; n <= 30; ++n)
                 m->txtKoumoku[size_t(n)]->clear();
@@ -75,8 +75,8 @@ private Q_SLOTS:
             m->txtKoumoku[30]->setText(QStringLiteral("最後"));
             f.fake->queue(true);
             m->cmdReg->click();
-            f.expect("question", QStringLiteral("登録しても宜しいですか？"));
-            f.expect("notice", QStringLiteral("登録しました。\r\n元の画面に戻ります。"));
+            f.expect(FakePlatform::Question, QStringLiteral("登録しても宜しいですか？"));
+            f.expect(FakePlatform::Notice, QStringLiteral("登録しました。\r\n元の画面に戻ります。"));
             QVERIFY(!m->isVisible()); // closed without the second question
         });
         const IniSection s = GetIniSection(f.app.MasterFile, MasterSection);
@@ -105,12 +105,12 @@ private Q_SLOTS:
                 m->txtKoumoku[7]->setText(QStringLiteral("ハングル한"));
             f.fake->queue(true);
             m->cmdReg->click();
-            f.expect("question", QStringLiteral("登録しても宜しいですか？"));
+            f.expect(FakePlatform::Question, QStringLiteral("登録しても宜しいですか？"));
             if (unrepresentable) {
-                f.expect("warning", QStringLiteral("保存できない文字「한」が含まれている為、登録できませんでした。"));
+                f.expect(FakePlatform::Warning, QStringLiteral("保存できない文字「한」が含まれている為、登録できませんでした。"));
                 QCOMPARE(QApplication::focusWidget(), m->txtKoumoku[7]);
             } else {
-                f.expect("warning", QStringLiteral("ファイルに書き込めなかった為、登録できませんでした。"));
+                f.expect(FakePlatform::Warning, QStringLiteral("ファイルに書き込めなかった為、登録できませんでした。"));
             }
             QVERIFY(m->isVisible());
             QCOMPARE(m->txtKoumoku[2]->text(), QStringLiteral("新しい名前"));
@@ -124,7 +124,7 @@ private Q_SLOTS:
         withMaster([&](frmMst* m) {
             f.fake->queue(true);
             m->cmdReg->click();
-            f.expect("question", QStringLiteral("登録しても宜しいですか？"));
+            f.expect(FakePlatform::Question, QStringLiteral("登録しても宜しいですか？"));
             f.expectNothing();
             QVERIFY(!m->isVisible());
         });

@@ -70,7 +70,7 @@ private Q_SLOTS:
         QVERIFY(rendered.contains(QStringLiteral("酒の嫌いな方はご入札をお控え下さい。")));
 
         QTest::mouseClick(w->cmdNaiyouCopy, Qt::LeftButton);
-        QCOMPARE(fake.take().kind, QStringLiteral("notice"));
+        QCOMPARE(fake.take().kind, FakePlatform::Notice);
         QCOMPARE(QGuiApplication::clipboard()->text(), Expected);
 
         fake.queue(true);

@@ -29,13 +29,13 @@ private Q_SLOTS:
     void copiesTitleAsTyped() {
         f.w->txtTitle->setText(QStringLiteral(" 　"));
         f.w->cmdTitleCopy->click();
-        f.expect("warning", QStringLiteral("タイトルがありません。"));
+        f.expect(FakePlatform::Warning, QStringLiteral("タイトルがありません。"));
         QCOMPARE(f.fake->clipboard, QStringLiteral("(untouched)"));
         f.w->txtTitle->setText(QStringLiteral(" 題 "));
         f.w->cmdTitleCopy->click();
         QCOMPARE(f.fake->clipboard, QStringLiteral(" 題 "));
         const FakePlatform::Prompt n = f.fake->take();
-        QCOMPARE(n.kind, QStringLiteral("notice"));
+        QCOMPARE(n.kind, FakePlatform::Notice);
         QCOMPARE(n.text, QStringLiteral("タイトルをクリップボードにコピーしました。\r\n　　＜＜　貼り付け方　＞＞\r\n"
                                         "貼り付ける場所をクリックし、以下の方法で貼り付きます。\r\n"
                                         "方法①：マウス右ボタンメニューで「貼り付け」選択\r\n方法②：Ctrl + v\r\n"
@@ -49,7 +49,7 @@ private Q_SLOTS:
         const QString pic = f.dir.filePath(QStringLiteral("写真 2.png"));
         img.save(pic);
         f.w->cmdGazou[1]->click();
-        f.expect("warning", QStringLiteral("画像がありません。"));
+        f.expect(FakePlatform::Warning, QStringLiteral("画像がありません。"));
         f.fake->queue(pic);
         f.w->picGazou_MouseUp(1, 1);
         f.fake->take();
@@ -58,17 +58,17 @@ private Q_SLOTS:
         f.expectNothing();
         QCOMPARE(f.fake->clipboard, pic);
         f.w->cmdGazou[0]->click();
-        f.expect("warning", QStringLiteral("画像がありません。"));
+        f.expect(FakePlatform::Warning, QStringLiteral("画像がありません。"));
         f.w->picGazou_MouseUp(1, 2);
         f.w->cmdGazou[1]->click();
-        f.expect("warning", QStringLiteral("画像がありません。"));
+        f.expect(FakePlatform::Warning, QStringLiteral("画像がありません。"));
         QCOMPARE(f.fake->clipboard, pic);
     }
 
     void copiesTheFragment() {
         f.w->txtOnePoint->setText(QStringLiteral("一言"));
         f.w->cmdNaiyouCopy->click();
-        f.expect("warning", QStringLiteral("内容がありません。"));
+        f.expect(FakePlatform::Warning, QStringLiteral("内容がありません。"));
         QCOMPARE(f.fake->clipboard, QStringLiteral("(untouched)"));
         f.load(Hyoutan);
         f.w->txtOnePoint->setText(QStringLiteral("編集中"));
@@ -84,7 +84,7 @@ private Q_SLOTS:
         f.fake->clipboardFails = true;
         f.w->txtTitle->setText(QStringLiteral("題"));
         f.w->cmdTitleCopy->click();
-        f.expect("warning", QStringLiteral("クリップボードにコピーできませんでした。"));
+        f.expect(FakePlatform::Warning, QStringLiteral("クリップボードにコピーできませんでした。"));
     }
 
     void compactPanelNeedsATitle() {
@@ -92,11 +92,11 @@ private Q_SLOTS:
         f.w->txtTitle->setText(QStringLiteral("題"));
         for (QPushButton* b : {f.w->cmdGazou2[0], f.w->cmdTitleCopy2, f.w->cmdNaiyouCopy2}) {
             b->click();
-            f.expect("warning", QStringLiteral("コピーするタイトルを選択して下さい。"));
+            f.expect(FakePlatform::Warning, QStringLiteral("コピーするタイトルを選択して下さい。"));
             QCOMPARE(QApplication::focusWidget(), f.w->lstTitle);
         }
         f.w->cmdView2->click();
-        f.expect("warning", QStringLiteral("プレビューするタイトルを選択して下さい。"));
+        f.expect(FakePlatform::Warning, QStringLiteral("プレビューするタイトルを選択して下さい。"));
         QCOMPARE(f.fake->clipboard, QStringLiteral("(untouched)"));
         QVERIFY(!QFile::exists(f.app.PreviewFile));
 
@@ -108,7 +108,7 @@ private Q_SLOTS:
         f.fake->take();
         QCOMPARE(f.fake->clipboard, MakeHtml(f.w->CurrentDescription()));
         f.w->cmdGazou2[2]->click();
-        f.expect("warning", QStringLiteral("画像がありません。"));
+        f.expect(FakePlatform::Warning, QStringLiteral("画像がありません。"));
     }
 
     void realClipboardHoldsOnlyTheText() {
@@ -152,12 +152,12 @@ private Q_SLOTS:
 
     void previewRefusals() {
         f.w->cmdView->click();
-        f.expect("warning", QStringLiteral("内容がありません。"));
+        f.expect(FakePlatform::Warning, QStringLiteral("内容がありません。"));
         QVERIFY(!QFile::exists(f.app.PreviewFile));
         f.w->cboKoumoku[1]->setEditText(QStringLiteral("名"));
         QDir(f.app.PreviewFile).mkpath("."); // a folder where the file should go
         f.w->cmdView->click();
-        f.expect("warning", QStringLiteral("プレビューファイルを作成できませんでした。"));
+        f.expect(FakePlatform::Warning, QStringLiteral("プレビューファイルを作成できませんでした。"));
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<frmBrowser*>(w));
     }

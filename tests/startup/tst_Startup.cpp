@@ -99,7 +99,7 @@ private Q_SLOTS:
         QVERIFY(!second.ok());
         QCOMPARE(steps, QStringList{"CheckPrevInstance"});
         const FakePlatform::Prompt w = fake->take();
-        QCOMPARE(w.kind, QStringLiteral("warning"));
+        QCOMPARE(w.kind, FakePlatform::Warning);
         QCOMPARE(w.text, QStringLiteral("既に起動しています。"));
         QCOMPARE(w.caption, QStringLiteral("ころぽっと"));
         QCOMPARE(filesUnder(folder.path()), before);
@@ -137,7 +137,7 @@ private Q_SLOTS:
         StartedProgram p = Main(folder.path());
         QVERIFY(!p.ok());
         const FakePlatform::Prompt w = fake->take();
-        QCOMPARE(w.kind, QStringLiteral("warning"));
+        QCOMPARE(w.kind, FakePlatform::Warning);
         QCOMPARE(w.text, QStringLiteral("データフォルダを作成できませんでした。\r\n") + folder.filePath("Data"));
         QCOMPARE(ReadAll(folder.filePath("Data")), QByteArray("not a folder"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Data"});

@@ -65,15 +65,15 @@ struct EditorFixture {
     }
 
     // Takes the next prompt and checks its kind and text.
-    void expect(const QString& kind, const QString& text) {
+    void expect(FakePlatform::Kind kind, const QString& text) {
         const FakePlatform::Prompt p = fake->take();
         QCOMPARE(p.kind, kind);
         QCOMPARE(p.text, text);
-        if (kind == QLatin1String("warning"))
+        if (kind == FakePlatform::Warning)
             QCOMPARE(p.caption, QStringLiteral("注意"));
-        if (kind == QLatin1String("notice"))
+        if (kind == FakePlatform::Notice)
             QCOMPARE(p.caption, QStringLiteral("お知らせ"));
-        if (kind == QLatin1String("question")) {
+        if (kind == FakePlatform::Question) {
             QCOMPARE(p.caption, QStringLiteral("確認"));
             QCOMPARE(p.defaultButton, QStringLiteral("No"));
         }
