@@ -26,8 +26,8 @@
 #include <cmath>
 
 namespace {
-QString Indexed(const char* name, int i) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+template <class I> QString Indexed(const char* name, I i) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i.number());
 }
 } // namespace
 
@@ -92,8 +92,8 @@ void frmMain::BuildControls() {
     ControlMap c;
     ::BuildControls(client, Controls(), c, makeOwn);
     const QString digits = QStringLiteral("１２３４５６７８９");
-    for (int r = 1; r <= RowCount; ++r)
-        BuildRepeated(client, RowControls(), r, digits.mid(r - 1, 1), RowTop(r), c, makeOwn);
+    for (Row r : Row::all())
+        BuildRepeated(client, RowControls(), r.number(), digits.mid(r.offset(), 1), RowTop(r), c, makeOwn);
     ::BuildControls(client, RowHeadings(), c, makeOwn);
     ::BuildControls(client, CommandControls(), c, makeOwn);
 
@@ -119,16 +119,16 @@ void frmMain::BuildControls() {
     fraWaku = c.value(QStringLiteral("fraWaku"));
     fraNaiyou = c.value(QStringLiteral("fraNaiyou"));
     vscrNaiyou = ControlAs<QScrollBar>(c, QStringLiteral("vscrNaiyou"));
-    for (int i = 0; i < 3; ++i) {
-        picGazou[size_t(i)] = ControlAs<GazouSlot>(c, Indexed("picGazou", i));
-        cmdGazou[size_t(i)] = button(Indexed("cmdGazou", i));
-        cmdGazou2[size_t(i)] = button(Indexed("cmdGazou2", i));
+    for (Slot i : Slot::all()) {
+        picGazou[i] = ControlAs<GazouSlot>(c, Indexed("picGazou", i));
+        cmdGazou[i] = button(Indexed("cmdGazou", i));
+        cmdGazou2[i] = button(Indexed("cmdGazou2", i));
     }
-    for (int r = 1; r <= RowCount; ++r) {
-        cboKoumoku[size_t(r)] = ControlAs<QComboBox>(c, Indexed("cboKoumoku", r));
-        lblKoumokuColor[size_t(r)] = ControlAs<ColorSwatch>(c, Indexed("lblKoumokuColor", r));
-        lblNaiyouColor[size_t(r)] = ControlAs<ColorSwatch>(c, Indexed("lblNaiyouColor", r));
-        txtNaiyou[size_t(r)] = ControlAs<QPlainTextEdit>(c, Indexed("txtNaiyou", r));
+    for (Row r : Row::all()) {
+        cboKoumoku[r] = ControlAs<QComboBox>(c, Indexed("cboKoumoku", r));
+        lblKoumokuColor[r] = ControlAs<ColorSwatch>(c, Indexed("lblKoumokuColor", r));
+        lblNaiyouColor[r] = ControlAs<ColorSwatch>(c, Indexed("lblNaiyouColor", r));
+        txtNaiyou[r] = ControlAs<QPlainTextEdit>(c, Indexed("txtNaiyou", r));
     }
     cmdAdd = button(QStringLiteral("cmdAdd"));
     cmdView = button(QStringLiteral("cmdView"));
@@ -155,25 +155,25 @@ void frmMain::ConnectHandlers() {
     connect(cmdDelTitle, &QPushButton::clicked, this, &frmMain::cmdDelTitle_Click);
     connect(cmdMakeFile, &QPushButton::clicked, this, &frmMain::cmdMakeFile_Click);
 
-    for (int i = 0; i < 3; ++i)
-        connect(picGazou[size_t(i)], &GazouSlot::MouseUp, this,
+    for (Slot i : Slot::all())
+        connect(picGazou[i], &GazouSlot::MouseUp, this,
                 [this, i](int button) { picGazou_MouseUp(i, button); });
     connect(lblWakuColor, &ColorSwatch::Click, this, &frmMain::lblWakuColor_Click);
     connect(lblWakuBackColor, &ColorSwatch::Click, this, &frmMain::lblWakuBackColor_Click);
     connect(vscrNaiyou, &QScrollBar::valueChanged, this, &frmMain::vscrNaiyou_Change);
-    for (int r = 1; r <= frmMainLayout::RowCount; ++r) {
-        connect(lblKoumokuColor[size_t(r)], &ColorSwatch::Click, this,
+    for (Row r : Row::all()) {
+        connect(lblKoumokuColor[r], &ColorSwatch::Click, this,
                 [this, r] { lblKoumokuColor_Click(r); });
-        connect(lblNaiyouColor[size_t(r)], &ColorSwatch::Click, this,
+        connect(lblNaiyouColor[r], &ColorSwatch::Click, this,
                 [this, r] { lblNaiyouColor_Click(r); });
     }
 
     connect(cmdAdd, &QPushButton::clicked, this, &frmMain::cmdAdd_Click);
     connect(cmdView, &QPushButton::clicked, this, &frmMain::cmdView_Click);
     connect(cmdView2, &QPushButton::clicked, this, &frmMain::cmdView2_Click);
-    for (int i = 0; i < 3; ++i) {
-        connect(cmdGazou[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdGazou_Click(i); });
-        connect(cmdGazou2[size_t(i)], &QPushButton::clicked, this,
+    for (Slot i : Slot::all()) {
+        connect(cmdGazou[i], &QPushButton::clicked, this, [this, i] { cmdGazou_Click(i); });
+        connect(cmdGazou2[i], &QPushButton::clicked, this,
                 [this, i] { cmdGazou2_Click(i); });
     }
     connect(cmdTitleCopy, &QPushButton::clicked, this, &frmMain::cmdTitleCopy_Click);
@@ -227,7 +227,7 @@ void frmMain::Form_Activate() {
     filSelFile->setFolder(App.DataPath, QStringLiteral("*.dat"));
     filRegFile->setFolder(App.DataPath, QStringLiteral("*.dat"));
     LoadKoumokuList();
-    for (int i = 0; i < 3; ++i)
+    for (Slot i : Slot::all())
         ClearGazou(i);
     cboWakuHaba->clear();
     for (const WakuHabaEntry& e : WakuHabaTable())
@@ -302,12 +302,12 @@ void frmMain::ShowModalForm(QDialog* window) {
 void frmMain::KeepEditTexts(bool keep) {
     if (keep) {
         SavedWakuHaba = cboWakuHaba->currentText();
-        for (int r = 1; r <= 9; ++r)
-            SavedKoumoku[size_t(r)] = cboKoumoku[size_t(r)]->currentText();
+        for (Row r : Row::all())
+            SavedKoumoku[r] = cboKoumoku[r]->currentText();
     } else {
         SetWakuHabaText(SavedWakuHaba);
-        for (int r = 1; r <= 9; ++r)
-            cboKoumoku[size_t(r)]->setEditText(SavedKoumoku[size_t(r)]);
+        for (Row r : Row::all())
+            cboKoumoku[r]->setEditText(SavedKoumoku[r]);
     }
 }
 
@@ -319,8 +319,8 @@ void frmMain::SetWakuHabaText(const QString& name) {
 
 void frmMain::LoadKoumokuList() {
     const QStringList names = MasterNameList(App.MasterFile);
-    for (int r = 1; r <= 9; ++r) {
-        QComboBox* c = cboKoumoku[size_t(r)];
+    for (Row r : Row::all()) {
+        QComboBox* c = cboKoumoku[r];
         c->clear();
         c->addItems(names);
         c->setCurrentIndex(-1);
@@ -341,9 +341,9 @@ void frmMain::Warn(const QString& text, QWidget* focus) {
 
 void frmMain::FocusControl(QWidget* w) {
     // A row control below the viewport scrolls into view first.
-    for (int r = 1; r <= 9; ++r) {
-        if (w == cboKoumoku[size_t(r)] || w == txtNaiyou[size_t(r)] ||
-            w == lblKoumokuColor[size_t(r)] || w == lblNaiyouColor[size_t(r)]) {
+    for (Row r : Row::all()) {
+        if (w == cboKoumoku[r] || w == txtNaiyou[r] ||
+            w == lblKoumokuColor[r] || w == lblNaiyouColor[r]) {
             const int top = frmMainLayout::RowTop(r);
             const int v = vscrNaiyou->value();
             if (top < v || top + frmMainLayout::RowPitch > v + frmMainLayout::ViewportHeight)

@@ -43,11 +43,11 @@ public:
     void KeepEditTexts(bool keep);
     void LoadKoumokuList();
     // False, with the slot and its path unchanged, when the file is no picture.
-    bool ShowGazou(int index, const QString& path);
+    bool ShowGazou(Slot index, const QString& path);
     // A path read from a file: kept whatever the file. False when the slot
     // shows why there is no picture instead of the picture.
-    bool ShowStoredGazou(int index, const QString& path);
-    void ClearGazou(int index);
+    bool ShowStoredGazou(Slot index, const QString& path);
+    void ClearGazou(Slot index);
     bool NoticesOff() const;
     // The selected entry of the title list, or the empty text.
     QString SelectedTitle() const;
@@ -60,10 +60,10 @@ public:
     bool WasMinimized = false;
     QStringList Titles;
     QString SavedWakuHaba;
-    std::array<QString, 10> SavedKoumoku; // 1 to 9
+    ByRow<QString> SavedKoumoku;
     int GazouBoxWidth = 0;                // twips
     int GazouBoxHeight = 0;
-    std::array<QString, 3> GazouFile;
+    BySlot<QString> GazouFile;
 
     // Controls, named as their objectName says; arrays are indexed as the
     // rows (1 to 9) and slots (0 to 2) are.
@@ -82,8 +82,8 @@ public:
     QPushButton* cmdAdd;
     QPushButton* cmdView;
     QPushButton* cmdView2;
-    std::array<QPushButton*, 3> cmdGazou;
-    std::array<QPushButton*, 3> cmdGazou2;
+    BySlot<QPushButton*> cmdGazou;
+    BySlot<QPushButton*> cmdGazou2;
     QPushButton* cmdTitleCopy;
     QPushButton* cmdTitleCopy2;
     QPushButton* cmdNaiyouCopy;
@@ -92,7 +92,7 @@ public:
     QPushButton* cmdEnd;
     QPushButton* cmdEnd2;
     QLineEdit* txtTitle;
-    std::array<GazouSlot*, 3> picGazou;
+    BySlot<GazouSlot*> picGazou;
     QLineEdit* txtOnePoint;
     QComboBox* cboWakuHaba;
     ColorSwatch* lblWakuColor;
@@ -100,10 +100,10 @@ public:
     QWidget* fraWaku;
     QWidget* fraNaiyou;
     QScrollBar* vscrNaiyou;
-    std::array<QComboBox*, 10> cboKoumoku{};
-    std::array<ColorSwatch*, 10> lblKoumokuColor{};
-    std::array<ColorSwatch*, 10> lblNaiyouColor{};
-    std::array<QPlainTextEdit*, 10> txtNaiyou{};
+    ByRow<QComboBox*> cboKoumoku;
+    ByRow<ColorSwatch*> lblKoumokuColor;
+    ByRow<ColorSwatch*> lblNaiyouColor;
+    ByRow<QPlainTextEdit*> txtNaiyou;
     QAction* mnuDispEditHide;
     QAction* mnuDispTop;
     QAction* mnuMsgInfo;
@@ -124,16 +124,16 @@ public Q_SLOTS:
 
     void lstTitle_Click();
     void cmdAdd_Click();
-    void picGazou_MouseUp(int index, int button);
+    void picGazou_MouseUp(Slot index, int button);
     void lblWakuColor_Click();
     void lblWakuBackColor_Click();
-    void lblKoumokuColor_Click(int index);
-    void lblNaiyouColor_Click(int index);
+    void lblKoumokuColor_Click(Row index);
+    void lblNaiyouColor_Click(Row index);
 
     void cmdView_Click();
     void cmdView2_Click();
-    void cmdGazou_Click(int index);
-    void cmdGazou2_Click(int index);
+    void cmdGazou_Click(Slot index);
+    void cmdGazou2_Click(Slot index);
     void cmdTitleCopy_Click();
     void cmdTitleCopy2_Click();
     void cmdNaiyouCopy_Click();
@@ -158,7 +158,7 @@ private:
     void ShowDescription(const Description& d);
     void SetWakuHabaText(const QString& name);
     Thumbnail ReadGazou(const QString& path) const;
-    void DrawGazou(int index, const QString& path, const QImage& thumbnail);
+    void DrawGazou(Slot index, const QString& path, const QImage& thumbnail);
     void PickColor(ColorSwatch* swatch);
     void CopyToClipboard(const QString& text, const QString& firstLine);
     bool TitleSelected(const QString& warning);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ControlTable.h"
+#include "shared/Indexes.h"
 
 #include <span>
 
@@ -21,8 +22,8 @@ inline constexpr int RowPitch = 840;
 inline constexpr int ContentHeight = 7875;  // fraNaiyou
 inline constexpr int ViewportHeight = 4815; // fraWaku
 inline constexpr int ScrollMax = ContentHeight - ViewportHeight;
-inline constexpr int RowTop(int r) {
-    return FirstRowTop + RowPitch * (r - 1);
+inline constexpr int RowTop(Row r) {
+    return FirstRowTop + RowPitch * (r.number() - 1);
 }
 
 // The frames, lists and editing area, holders before what they hold.

@@ -13,5 +13,5 @@ void frmMain::PickColor(ColorSwatch* swatch) {
 
 void frmMain::lblWakuColor_Click() { PickColor(lblWakuColor); }
 void frmMain::lblWakuBackColor_Click() { PickColor(lblWakuBackColor); }
-void frmMain::lblKoumokuColor_Click(int index) { PickColor(lblKoumokuColor[size_t(index)]); }
-void frmMain::lblNaiyouColor_Click(int index) { PickColor(lblNaiyouColor[size_t(index)]); }
+void frmMain::lblKoumokuColor_Click(Row index) { PickColor(lblKoumokuColor[index]); }
+void frmMain::lblNaiyouColor_Click(Row index) { PickColor(lblNaiyouColor[index]); }

@@ -28,7 +28,7 @@ QString FileNameOf(const QString& path) {
 
 } // namespace
 
-void frmMain::picGazou_MouseUp(int index, int button) {
+void frmMain::picGazou_MouseUp(Slot index, int button) {
     if (button == 1) {
         const QString file = Platform().openFileName(this, Filter);
         if (file.isEmpty())
@@ -44,12 +44,12 @@ Thumbnail frmMain::ReadGazou(const QString& path) const {
     return ReadThumbnail(path, GazouBoxWidth, GazouBoxHeight, GazouSlot::BorderPx());
 }
 
-void frmMain::DrawGazou(int index, const QString& path, const QImage& thumbnail) {
-    picGazou[size_t(index)]->clearAndDraw(thumbnail, thumbnail.width(), thumbnail.height());
-    GazouFile[size_t(index)] = path;
+void frmMain::DrawGazou(Slot index, const QString& path, const QImage& thumbnail) {
+    picGazou[index]->clearAndDraw(thumbnail, thumbnail.width(), thumbnail.height());
+    GazouFile[index] = path;
 }
 
-bool frmMain::ShowGazou(int index, const QString& path) {
+bool frmMain::ShowGazou(Slot index, const QString& path) {
     const Thumbnail t = ReadGazou(path);
     if (t.status != Thumbnail::Status::Shown)
         return false; // the slot and its path stay as they were
@@ -57,7 +57,7 @@ bool frmMain::ShowGazou(int index, const QString& path) {
     return true;
 }
 
-bool frmMain::ShowStoredGazou(int index, const QString& path) {
+bool frmMain::ShowStoredGazou(Slot index, const QString& path) {
     // Ordinary files only: a folder, or a hidden file, counts as missing.
     const QFileInfo info(path);
     const Thumbnail t = info.isHidden() ? Thumbnail() : ReadGazou(path);
@@ -71,12 +71,12 @@ bool frmMain::ShowStoredGazou(int index, const QString& path) {
     const QString why = t.status == Thumbnail::Status::Missing
                             ? QStringLiteral("画像が\n見つかりません")
                             : QStringLiteral("画像を\n読み込めません");
-    picGazou[size_t(index)]->clearAndPrintNote(why + u'\n' + FileNameOf(path));
-    GazouFile[size_t(index)] = path;
+    picGazou[index]->clearAndPrintNote(why + u'\n' + FileNameOf(path));
+    GazouFile[index] = path;
     return false;
 }
 
-void frmMain::ClearGazou(int index) {
-    picGazou[size_t(index)]->clearAndPrint(Hint);
-    GazouFile[size_t(index)].clear();
+void frmMain::ClearGazou(Slot index) {
+    picGazou[index]->clearAndPrint(Hint);
+    GazouFile[index].clear();
 }

@@ -21,12 +21,12 @@ Description frmMain::CurrentDescription() const {
     d.WakuHaba = cboWakuHaba->currentText();
     d.WakuColor = lblWakuColor->color();
     d.WakuBackColor = lblWakuBackColor->color();
-    for (int r = 1; r <= 9; ++r) {
+    for (Row r : Row::all()) {
         ItemRow& row = d.item(r);
-        row.Koumoku = cboKoumoku[size_t(r)]->currentText();
-        row.Naiyou = TextOf(txtNaiyou[size_t(r)]);
-        row.KoumokuColor = lblKoumokuColor[size_t(r)]->color();
-        row.NaiyouColor = lblNaiyouColor[size_t(r)]->color();
+        row.Koumoku = cboKoumoku[r]->currentText();
+        row.Naiyou = TextOf(txtNaiyou[r]);
+        row.KoumokuColor = lblKoumokuColor[r]->color();
+        row.NaiyouColor = lblNaiyouColor[r]->color();
     }
     return d;
 }
@@ -50,24 +50,24 @@ void frmMain::ShowDescription(const Description& d) {
     txtTitle->setMaxLength(TitleBoxLimit(int(d.Title.size()))); // before the text, or it is cut
     txtTitle->setText(d.Title);
     SetBackColor(cmdTitleCopy2, IndicatorOn);
-    for (int i = 0; i < 3; ++i) {
-        const QString& path = d.GazouFile[size_t(i)];
+    for (Slot i : Slot::all()) {
+        const QString& path = d.GazouFile[i];
         const bool shown = !path.isEmpty() && ShowStoredGazou(i, path);
         if (path.isEmpty())
             ClearGazou(i);
-        SetBackColor(cmdGazou2[size_t(i)], shown ? IndicatorOn : ButtonFaceColor);
+        SetBackColor(cmdGazou2[i], shown ? IndicatorOn : ButtonFaceColor);
     }
     txtOnePoint->setText(d.OnePoint);
     SetWakuHabaText(d.WakuHaba);
     lblWakuColor->setColor(d.WakuColor);
     lblWakuBackColor->setColor(d.WakuBackColor);
     bool hasText = false;
-    for (int r = 1; r <= 9; ++r) {
+    for (Row r : Row::all()) {
         const ItemRow& row = d.item(r);
-        lblKoumokuColor[size_t(r)]->setColor(row.KoumokuColor);
-        lblNaiyouColor[size_t(r)]->setColor(row.NaiyouColor);
-        cboKoumoku[size_t(r)]->setEditText(row.Koumoku);
-        SetTextOf(txtNaiyou[size_t(r)], row.Naiyou);
+        lblKoumokuColor[r]->setColor(row.KoumokuColor);
+        lblNaiyouColor[r]->setColor(row.NaiyouColor);
+        cboKoumoku[r]->setEditText(row.Koumoku);
+        SetTextOf(txtNaiyou[r], row.Naiyou);
         if (!row.Koumoku.isEmpty() || !row.Naiyou.isEmpty())
             hasText = true;
     }

@@ -57,8 +57,8 @@ void frmMain::CopyToClipboard(const QString& text, const QString& firstLine) {
     Notice(firstLine + CrLf + PasteHelpText());
 }
 
-void frmMain::cmdGazou_Click(int index) {
-    const QString& path = GazouFile[size_t(index)];
+void frmMain::cmdGazou_Click(Slot index) {
+    const QString& path = GazouFile[index];
     if (IsBlank(path)) {
         Warn(QStringLiteral("画像がありません。"));
         return;
@@ -86,7 +86,7 @@ namespace {
 const QString CopyNeedsTitle = QStringLiteral("コピーするタイトルを選択して下さい。");
 }
 
-void frmMain::cmdGazou2_Click(int index) {
+void frmMain::cmdGazou2_Click(Slot index) {
     if (TitleSelected(CopyNeedsTitle))
         cmdGazou_Click(index);
 }

@@ -13,16 +13,16 @@
 
 QWidget* frmMain::ControlForKey(const QString& key) {
     namespace K = DescriptionKey;
-    for (int i = 0; i < 3; ++i)
+    for (Slot i : Slot::all())
         if (key == K::Gazou(i))
-            return picGazou[size_t(i)];
+            return picGazou[i];
     if (key == K::OnePoint)
         return txtOnePoint;
-    for (int r = 1; r <= 9; ++r) {
+    for (Row r : Row::all()) {
         if (key == K::Koumoku(r))
-            return cboKoumoku[size_t(r)];
+            return cboKoumoku[r];
         if (key == K::Naiyou(r))
-            return txtNaiyou[size_t(r)];
+            return txtNaiyou[r];
     }
     return txtTitle; // the section name is the title
 }

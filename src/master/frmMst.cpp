@@ -52,13 +52,13 @@ frmMst::frmMst(const QString& masterFile, bool noticesOff, QWidget* parent)
 
     ControlMap c;
     BuildControls(this, Layout, c);
-    for (int n = 1; n <= MasterSlotCount; ++n) {
-        const bool left = n <= SlotsPerColumn;
-        const int row = left ? n - 1 : n - 1 - SlotsPerColumn;
-        BuildRepeated(this, left ? LeftColumn : RightColumn, n, {}, SlotPitch * row, c);
-        auto* t = ControlAs<QLineEdit>(c, QStringLiteral("txtKoumoku(%1)").arg(n));
+    for (NameSlot n : NameSlot::all()) {
+        const bool left = n.number() <= SlotsPerColumn;
+        const int row = n.offset() % SlotsPerColumn;
+        BuildRepeated(this, left ? LeftColumn : RightColumn, n.number(), {}, SlotPitch * row, c);
+        auto* t = ControlAs<QLineEdit>(c, QStringLiteral("txtKoumoku(%1)").arg(n.number()));
         t->setMaxLength(50);
-        txtKoumoku[size_t(n)] = t;
+        txtKoumoku[n] = t;
     }
     ::BuildControls(this, Buttons, c);
     cmdReg = ControlAs<QPushButton>(c, QStringLiteral("cmdReg"));
@@ -81,8 +81,8 @@ void frmMst::showEvent(QShowEvent* e) {
 
 void frmMst::Form_Activate() {
     const MasterSlots slots = ReadMasterSlots(masterFile_);
-    for (int n = 1; n <= 30; ++n)
-        txtKoumoku[size_t(n)]->setText(slots[size_t(n - 1)]);
+    for (NameSlot n : NameSlot::all())
+        txtKoumoku[n]->setText(slots[n]);
 }
 
 void frmMst::cmdReg_Click() {
@@ -91,8 +91,8 @@ void frmMst::cmdReg_Click() {
         return;
     }
     MasterSlots slots;
-    for (int n = 1; n <= 30; ++n)
-        slots[size_t(n - 1)] = txtKoumoku[size_t(n)]->text();
+    for (NameSlot n : NameSlot::all())
+        slots[n] = txtKoumoku[n]->text();
     const StoreResult r = WriteMasterSlots(masterFile_, slots);
     if (!r) {
         // The window stays open with the texts as typed; nothing was written.
@@ -102,7 +102,7 @@ void frmMst::cmdReg_Click() {
                 QStringLiteral("保存できない文字「%1」が含まれている為、登録できませんでした。")
                     .arg(r.badChar),
                 WarningCaption);
-            txtKoumoku[size_t(r.pairIndex + 1)]->setFocus(Qt::OtherFocusReason);
+            txtKoumoku[r.pairIndex + 1]->setFocus(Qt::OtherFocusReason);
         } else {
             Platform().warning(
                 this, QStringLiteral("ファイルに書き込めなかった為、登録できませんでした。"),

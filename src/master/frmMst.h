@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QString>
 
-#include <array>
+#include "shared/Indexes.h"
 
 class QLineEdit;
 class QPushButton;
@@ -15,7 +15,7 @@ public:
     frmMst(const QString& masterFile, bool noticesOff, QWidget* parent);
 
     bool Registered = false;
-    std::array<QLineEdit*, 31> txtKoumoku{}; // 1 to 30
+    ByNameSlot<QLineEdit*> txtKoumoku;
     QPushButton* cmdReg;
     QPushButton* cmdCancel;
 

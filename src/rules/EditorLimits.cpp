@@ -20,9 +20,9 @@ int LongestLine(const QString& text) {
 }
 
 int RowWithOverlongLine(const Description& d) {
-    for (int r = 1; r <= Description::ItemCount; ++r)
+    for (Row r : Row::all())
         if (LongestLine(d.item(r).Naiyou) > ContentLineMaxLength)
-            return r;
+            return r.number();
     return 0;
 }
 

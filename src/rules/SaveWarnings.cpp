@@ -12,10 +12,10 @@ QString FieldName(const QString& key) {
     if (key == K::OnePoint)
         return QStringLiteral("ワンポイント");
     const QString digits = QStringLiteral("１２３");
-    for (int i = 0; i < Description::GazouCount; ++i)
+    for (Slot i : Slot::all())
         if (key == K::Gazou(i))
-            return QStringLiteral("画像") + digits.at(i) + QStringLiteral("のファイル名");
-    for (int r = 1; r <= Description::ItemCount; ++r) {
+            return QStringLiteral("画像") + digits.at(i.offset()) + QStringLiteral("のファイル名");
+    for (Row r : Row::all()) {
         if (key == K::Koumoku(r))
             return QStringLiteral("項目名");
         if (key == K::Naiyou(r))

@@ -16,14 +16,14 @@ Description ReadDescription(const QString& file, const QString& title) {
     const IniSection s = GetIniSection(file, title);
     Description d;
     d.Title = title;
-    for (int i = 0; i < Description::GazouCount; ++i)
-        d.GazouFile[size_t(i)] = s.value(K::Gazou(i));
+    for (Slot i : Slot::all())
+        d.GazouFile[i] = s.value(K::Gazou(i));
     d.OnePoint = s.value(K::OnePoint);
     d.WakuHaba = s.value(K::WakuHaba, QStringLiteral("細"));
     d.WakuColor = ColorFromText(s.value(K::WakuColor, QStringLiteral("青")), DefaultWakuColor);
     d.WakuBackColor =
         ColorFromText(s.value(K::WakuBackColor, QStringLiteral("白")), DefaultWakuBackColor);
-    for (int r = 1; r <= Description::ItemCount; ++r) {
+    for (Row r : Row::all()) {
         ItemRow& row = d.item(r);
         row.KoumokuColor =
             ColorFromText(s.value(K::KoumokuColor(r), QStringLiteral("赤")), DefaultKoumokuColor);
@@ -38,13 +38,13 @@ Description ReadDescription(const QString& file, const QString& title) {
 QList<IniPair> DescriptionPairs(const Description& d) {
     QList<IniPair> pairs;
     pairs.reserve(43);
-    for (int i = 0; i < Description::GazouCount; ++i)
-        pairs.append({K::Gazou(i), d.GazouFile[size_t(i)]});
+    for (Slot i : Slot::all())
+        pairs.append({K::Gazou(i), d.GazouFile[i]});
     pairs.append({K::OnePoint, d.OnePoint});
     pairs.append({K::WakuHaba, d.WakuHaba});
     pairs.append({K::WakuColor, ColorToText(d.WakuColor)});
     pairs.append({K::WakuBackColor, ColorToText(d.WakuBackColor)});
-    for (int r = 1; r <= Description::ItemCount; ++r) {
+    for (Row r : Row::all()) {
         const ItemRow& row = d.item(r);
         pairs.append({K::KoumokuColor(r), ColorToText(row.KoumokuColor)});
         pairs.append({K::NaiyouColor(r), ColorToText(row.NaiyouColor)});

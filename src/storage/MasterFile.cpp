@@ -6,8 +6,8 @@
 MasterSlots ReadMasterSlots(const QString& file) {
     const IniSection s = GetIniSection(file, MasterSection);
     MasterSlots slots;
-    for (int n = 1; n <= MasterSlotCount; ++n)
-        slots[size_t(n - 1)] = s.value(DescriptionKey::TwoDigits(n));
+    for (NameSlot n : NameSlot::all())
+        slots[n] = s.value(DescriptionKey::TwoDigits(n.number()));
     return slots;
 }
 
@@ -21,9 +21,9 @@ QStringList MasterNameList(const QString& file) {
 
 StoreResult WriteMasterSlots(const QString& file, const MasterSlots& slots) {
     QList<IniPair> pairs;
-    for (int n = 1; n <= MasterSlotCount; ++n) {
-        const QString& name = slots[size_t(n - 1)];
-        pairs.append({DescriptionKey::TwoDigits(n), IsBlank(name) ? QString() : name});
+    for (NameSlot n : NameSlot::all()) {
+        const QString& name = slots[n];
+        pairs.append({DescriptionKey::TwoDigits(n.number()), IsBlank(name) ? QString() : name});
     }
     return PutIniValues(file, MasterSection, pairs);
 }

@@ -2,12 +2,12 @@
 
 #include "storage/ProfileStore.h"
 
-#include <array>
+#include "shared/Indexes.h"
 
 // The item-name master: section "項目名", keys "01" to "30", one name a slot.
 inline const QString MasterSection = QStringLiteral("項目名");
-inline constexpr int MasterSlotCount = 30;
-using MasterSlots = std::array<QString, MasterSlotCount>; // slot N is [N - 1]
+inline constexpr int MasterSlotCount = NameSlot::count;
+using MasterSlots = ByNameSlot<QString>;
 
 MasterSlots ReadMasterSlots(const QString& file);
 

@@ -15,15 +15,15 @@ private Q_SLOTS:
         QVERIFY(PutIniValues(file(), MasterSection, {{"01", "●商品名"}, {"02", ""}, {"03", "●状態"}}));
         QCOMPARE(MasterNameList(file()), (QStringList{"●商品名", "●状態"}));
         const MasterSlots slots = ReadMasterSlots(file());
-        QCOMPARE(slots[1], QString());
-        QCOMPARE(slots[2], QStringLiteral("●状態"));
+        QCOMPARE(slots[2], QString());
+        QCOMPARE(slots[3], QStringLiteral("●状態"));
     }
 
     void writeStoresAllThirtyKeys() {
         MasterSlots slots;
-        slots[0] = QStringLiteral(" 前後に空白 ");
-        slots[1] = QStringLiteral(" 　 "); // blank, ideographic space included
-        slots[29] = QStringLiteral("最後");
+        slots[1] = QStringLiteral(" 前後に空白 ");
+        slots[2] = QStringLiteral(" 　 "); // blank, ideographic space included
+        slots[30] = QStringLiteral("最後");
         QVERIFY(WriteMasterSlots(file(), slots));
         const IniSection s = GetIniSection(file(), MasterSection);
         QCOMPARE(s.pairs.size(), 30);
