@@ -1,6 +1,7 @@
 #include "editor/Thumbnail.h"
 
 #include "platform/Twips.h"
+#include "rules/PictureReduction.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,15 +12,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-int ReductionFactor(double w, double h, int boxW, int boxH) {
-    if (w <= boxW && h <= boxH)
-        return 1;
-    const bool wide = w > h;
-    const long side = std::lround(wide ? w : h);
-    const int box = wide ? boxW : boxH;
-    return int(side / box + (side % box > 0 ? 1 : 0));
-}
 
 namespace {
 

@@ -3,11 +3,6 @@
 #include <QImage>
 #include <QString>
 
-// Whole-number reduction of a picture for an image slot: 1 when it fits,
-// otherwise the larger side over the slot's, rounded up. Sizes in twips, the
-// picture's with the border a slot has.
-int ReductionFactor(double w, double h, int boxW, int boxH);
-
 // A picture read for an image slot, already at the size it is drawn.
 struct Thumbnail {
     enum class Status {

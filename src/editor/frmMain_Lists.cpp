@@ -76,26 +76,25 @@ void frmMain::cmdMakeFile_Click() {
                            QStringLiteral("拡張子（ファイル名の後ろの「.dat」）は、") + CrLf +
                            QStringLiteral("自動付加しますので、ファイル名だけで結構です。");
     const QString typed = Platform().inputBox(this, prompt, InputCaption, QString());
-    if (IsBlank(typed))
+    const QStringList existing =
+        QDir(App.DataPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    const NewFileName checked = CheckNewFileName(typed, existing);
+    switch (checked.outcome) {
+    case NewFileName::Outcome::Cancelled:
         return;
-    const QString refused = QStringLiteral("Windows規定外のファイル名の為、作成できませんでした。");
-    if (!IsValidFileName(typed)) {
-        Warn(refused);
+    case NewFileName::Outcome::Refused:
+        Warn(RefusedFileNameWarning);
         return;
+    case NewFileName::Outcome::Exists:
+        Warn(ExistingFileWarning);
+        return;
+    case NewFileName::Outcome::Create:
+        break;
     }
-    const QString name = typed + QStringLiteral(".dat");
-    // Windows sees names without regard to letter case; so does this test, so
-    // that the folder still works when it moves there.
-    const QStringList existing = QDir(App.DataPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
-    for (const QString& e : existing) {
-        if (e.compare(name, Qt::CaseInsensitive) == 0) {
-            Warn(QStringLiteral("同じファイルが存在する為、作成できませんでした。"));
-            return;
-        }
-    }
+    const QString& name = checked.name;
     QFile f(App.DataPath + u'/' + name);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        Warn(refused);
+        Warn(RefusedFileNameWarning);
         return;
     }
     f.close();

@@ -4,6 +4,7 @@
 
 #include "rules/EditorLimits.h"
 #include "editor/Thumbnail.h"
+#include "rules/PictureReduction.h"
 #include "rules/OutputTexts.h"
 
 #include <QClipboard>

@@ -1,6 +1,7 @@
 // Rules of the editor that need no window: length limits and the warnings of
 // a refused save.
 #include "rules/EditorLimits.h"
+#include "rules/FileNames.h"
 #include "rules/SaveWarnings.h"
 
 #include <QTemporaryDir>
@@ -11,6 +12,32 @@ class tst_EditorRules : public QObject {
     QTemporaryDir dir;
 
   private Q_SLOTS:
+    void newFileName_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("name");
+        using O = NewFileName::Outcome;
+        QTest::newRow("plain") << "出品" << int(O::Create) << "出品.dat";
+        QTest::newRow("spaces kept") << " a b " << int(O::Create) << " a b .dat";
+        QTest::newRow("extension typed") << "x.dat" << int(O::Create) << "x.dat.dat";
+        QTest::newRow("empty") << "" << int(O::Cancelled) << "";
+        QTest::newRow("blanks only") << " 　 " << int(O::Cancelled) << "";
+        QTest::newRow("forbidden") << "a/b" << int(O::Refused) << "";
+        QTest::newRow("quote") << "a\"b" << int(O::Refused) << "";
+        QTest::newRow("exists") << "サンプル" << int(O::Exists) << "サンプル.dat";
+        QTest::newRow("exists in another case") << "SAMPLE" << int(O::Exists) << "SAMPLE.dat";
+        QTest::newRow("a folder of that name") << "old" << int(O::Exists) << "old.dat";
+    }
+    void newFileName() {
+        QFETCH(QString, typed);
+        QFETCH(int, outcome);
+        QFETCH(QString, name);
+        const QStringList existing{"サンプル.dat", "sample.DAT", "Koumoku.mst", "old.dat"};
+        const NewFileName n = CheckNewFileName(typed, existing);
+        QCOMPARE(int(n.outcome), outcome);
+        QCOMPARE(n.name, name);
+    }
+
     void longestLine_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("longest");
