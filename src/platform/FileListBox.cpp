@@ -28,8 +28,8 @@ void FileListBox::refresh() {
     // Regular files only, links followed: a FIFO or a device named "*.dat"
     // would block or flood whatever opens it.
     QStringList names;
-    for (const QString& name : dir.entryList({pattern_}, QDir::Files | QDir::Hidden | QDir::System,
-                                             QDir::Name))
+    for (const QString& name :
+         dir.entryList({pattern_}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
         if (IsRegularFile(dir.filePath(name)))
             names.append(name);
     addItems(names);

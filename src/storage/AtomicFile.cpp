@@ -20,8 +20,8 @@ QString TempPathFor(const QString& path) {
     QString name = u'.' + info.fileName() + QStringLiteral(".koropotto.tmp");
     constexpr qsizetype nameMax = 255; // bytes, on every file system in use
     if (QFile::encodeName(name).size() > nameMax) {
-        const QByteArray hash = QCryptographicHash::hash(info.fileName().toUtf8(),
-                                                         QCryptographicHash::Sha1);
+        const QByteArray hash =
+            QCryptographicHash::hash(info.fileName().toUtf8(), QCryptographicHash::Sha1);
         name = QStringLiteral(".koropotto-%1.tmp").arg(QString::fromLatin1(hash.toHex().left(20)));
     }
     return info.path() + u'/' + name;
@@ -40,7 +40,8 @@ StoreResult WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     case FileSystemCalls::Kind::Folder:
         return Fail(path, QStringLiteral("is a folder"));
     case FileSystemCalls::Kind::Other:
-        return Fail(path, target.why.isEmpty() ? QStringLiteral("is not a regular file") : target.why);
+        return Fail(path,
+                    target.why.isEmpty() ? QStringLiteral("is not a regular file") : target.why);
     case FileSystemCalls::Kind::Regular:
         // The mode bits alone: access() says yes to the superuser.
         if (!(target.permissions & 0222) || !target.writable)
@@ -74,8 +75,8 @@ StoreResult WriteFileAtomically(const QString& path, const QByteArray& bytes) {
         return Fail(path, reason);
     };
 
-    if (target.kind == FileSystemCalls::Kind::Regular && fs.permissionsOf(h) != target.permissions &&
-        !fs.setPermissions(h, target.permissions, why))
+    if (target.kind == FileSystemCalls::Kind::Regular &&
+        fs.permissionsOf(h) != target.permissions && !fs.setPermissions(h, target.permissions, why))
         return abandon(why, true);
     const char* data = bytes.constData();
     for (qint64 left = bytes.size(); left > 0;) {

@@ -11,7 +11,9 @@
 
 namespace {
 
-QString Reason(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+QString Reason(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
 
 FileSystemCalls::Kind KindOf(const struct stat& st) {
     if (S_ISREG(st.st_mode))
@@ -22,7 +24,7 @@ FileSystemCalls::Kind KindOf(const struct stat& st) {
 }
 
 class PosixCalls final : public FileSystemCalls {
-public:
+  public:
     Entry inspect(const QString& path) override {
         const QByteArray name = QFile::encodeName(path);
         Entry e;
@@ -56,8 +58,8 @@ public:
     Handle createNew(const QString& path, QString& why) override {
         int fd;
         do
-            fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                        0666);
+            fd = ::open(QFile::encodeName(path).constData(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         while (fd < 0 && errno == EINTR);
         if (fd < 0)
             why = Reason(errno);
@@ -126,7 +128,8 @@ public:
     }
 
     bool flushFolder(const QString& folder, QString& why) override {
-        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd =
+            ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) {
             why = Reason(errno);
             return false;
@@ -201,6 +204,10 @@ FileSystemCalls& SystemFileSystemCalls() {
     return calls;
 }
 
-FileSystemCalls& FileSystem() { return current ? *current : SystemFileSystemCalls(); }
+FileSystemCalls& FileSystem() {
+    return current ? *current : SystemFileSystemCalls();
+}
 
-void SetFileSystemCalls(FileSystemCalls* calls) { current = calls; }
+void SetFileSystemCalls(FileSystemCalls* calls) {
+    current = calls;
+}
