@@ -1,3 +1,4 @@
+#include "master/frmMst.h"
 #include "output/PreviewFile.h"
 #include "startup/FirstRunData.h"
 #include "storage/DescriptionFile.h"
@@ -5,6 +6,7 @@
 #include "storage/MasterFile.h"
 #include "support/EditorFixture.h"
 #include "support/FileHelpers.h"
+#include "support/ModalHelper.h"
 
 #include <QDirIterator>
 
@@ -141,7 +143,8 @@ private Q_SLOTS:
         QVERIFY(!ok);
     }
 
-    // 登録 and the title delete on a full disk warn, and never report success.
+    // 登録, the title delete, the preview and the master window's 登録 on a
+    // full disk warn, and never report success.
     void windowWarnsOnAFullDisk() {
         EditorFixture f;
         SmallTmpfs fs(f.dir.filePath("Data"));
@@ -175,6 +178,24 @@ private Q_SLOTS:
         f.w->cmdView->click();
         f.expect("warning", QStringLiteral("プレビューファイルを作成できませんでした。"));
         QVERIFY(!QFile::exists(f.path("Temp.htm")));
+
+        const QByteArray master = ReadAll(MasterFile);
+        bool opened = false;
+        WhenModal<frmMst>([&](frmMst* m) {
+            opened = true;
+            m->txtKoumoku[9]->setText(QStringLiteral("●新しい項目"));
+            f.fake->queue(true);
+            m->cmdReg->click();
+            f.expect("question", QStringLiteral("登録しても宜しいですか？"));
+            f.expect("warning", QStringLiteral("ファイルに書き込めなかった為、登録できませんでした。"));
+            QVERIFY(m->isVisible()); // the names stay as typed
+            f.fake->queue(true);
+            m->close();
+            f.fake->take(); // leave without saving
+        });
+        f.w->cmdEditKoumoku->click();
+        QVERIFY(opened);
+        QCOMPARE(ReadAll(MasterFile), master);
         f.expectNothing();
         f.finish();
     }
