@@ -10,6 +10,8 @@
 
 #include <QDirIterator>
 
+#include <optional>
+
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -145,17 +147,33 @@ private Q_SLOTS:
 
     // 登録, the title delete, the preview and the master window's 登録 on a
     // full disk warn, and never report success.
+    void windowWarnsOnAFullDisk_data() {
+        QTest::addColumn<QString>("disk");
+        QTest::newRow("tmpfs") << "tmpfs";
+        QTest::newRow("file-size limit") << "file-size limit";
+    }
     void windowWarnsOnAFullDisk() {
+        QFETCH(QString, disk);
         EditorFixture f;
-        SmallTmpfs fs(f.dir.filePath("Data"));
-        if (!fs.mounted())
-            QSKIP(qPrintable(fs.why()));
+        std::optional<SmallTmpfs> fs;
+        if (disk == "tmpfs") {
+            fs.emplace(f.dir.filePath("Data"));
+            if (!fs->mounted())
+                QSKIP(qPrintable(fs->why()));
+        }
         f.start();
         const QString sample = f.path("サンプル.dat");
         QVERIFY(WriteDescription(sample, Big("大きい題")).ok());
         f.w->filSelFile->refresh();
         f.w->filRegFile->refresh();
-        QVERIFY(fs.fill(1));
+        std::optional<FileSizeLimit> limit;
+        auto fill = [&](int freePages) {
+            if (fs)
+                QVERIFY(fs->fill(freePages));
+            else if (!limit)
+                limit.emplace(freePages * 1024);
+        };
+        fill(1);
         const QByteArray before = ReadAll(sample);
 
         f.pickRegistration(QStringLiteral("サンプル.dat"));
@@ -174,7 +192,8 @@ private Q_SLOTS:
         f.expect("warning", QStringLiteral("タイトルを削除できませんでした。"));
         QCOMPARE(ReadAll(sample), before);
 
-        QVERIFY(fs.fill()); // the preview fits in the page left
+        limit.reset();
+        fill(0); // the preview fits in the page left
         f.w->cmdView->click();
         f.expect("warning", QStringLiteral("プレビューファイルを作成できませんでした。"));
         QVERIFY(!QFile::exists(f.path("Temp.htm")));
@@ -197,6 +216,7 @@ private Q_SLOTS:
         QVERIFY(opened);
         QCOMPARE(ReadAll(MasterFile), master);
         f.expectNothing();
+        limit.reset();
         f.finish();
     }
 };
