@@ -32,8 +32,10 @@ struct Check {
 int RunInChild(const QList<Check>& checks, const QString& path) {
     const pid_t pid = ::fork();
     if (pid == 0) {
+#if !defined(__SANITIZE_ADDRESS__)
         rlimit mem{1u << 30, 1u << 30}; // /dev/zero read whole would take all
-        ::setrlimit(RLIMIT_DATA, &mem);
+        ::setrlimit(RLIMIT_DATA, &mem);   // (the address sanitizer's shadow alone is more)
+#endif
         for (int i = 0; i < checks.size(); ++i)
             if (!checks[i].run(path))
                 ::_exit(1 + i);
