@@ -1,5 +1,7 @@
 #include "FileListBox.h"
 
+#include "storage/RegularFile.h"
+
 #include <QDir>
 
 FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
@@ -23,7 +25,14 @@ void FileListBox::refresh() {
     if (folder_.isEmpty())
         return;
     QDir dir(folder_);
-    addItems(dir.entryList({pattern_}, QDir::Files | QDir::Hidden, QDir::Name));
+    // Regular files only, links followed: a FIFO or a device named "*.dat"
+    // would block or flood whatever opens it.
+    QStringList names;
+    for (const QString& name :
+         dir.entryList({pattern_}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        if (IsRegularFile(dir.filePath(name)))
+            names.append(name);
+    addItems(names);
     setCurrentRow(-1);
 }
 

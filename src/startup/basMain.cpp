@@ -76,17 +76,17 @@ StartedProgram Main(const QString& programFolder,
     if (!data.isDir()) {
         const QString cannot = QStringLiteral("データフォルダを作成できませんでした。") +
                                QStringLiteral("\r\n") + QDir::toNativeSeparators(DataPath);
-        if (data.exists() || !QDir().mkdir(DataPath)) {
+        if (data.exists()) {
             splash.reset();
             Platform().warning(nullptr, cannot, WarningCaption);
             return p;
         }
         step("FirstRunData");
-        const StoreResult r = WriteFirstRunData(DataPath);
+        const StoreResult r = CreateDataFolder(DataPath);
         if (!r) {
-            Platform().warning(nullptr,
-                               QStringLiteral("サンプルデータを書き込めませんでした。\r\n") + r.message,
-                               WarningCaption);
+            splash.reset();
+            Platform().warning(nullptr, cannot + QStringLiteral("\r\n") + r.message, WarningCaption);
+            return p;
         }
     }
 

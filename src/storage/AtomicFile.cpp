@@ -1,28 +1,97 @@
 #include "AtomicFile.h"
 
+#include "os/FileSystemCalls.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+namespace {
+
+StoreResult Fail(const QString& path, const QString& why) {
+    return StoreResult::Failed(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why));
+}
+
+} // namespace
+
+QString TempPathFor(const QString& path) {
+    const QFileInfo info(path);
+    QString name = u'.' + info.fileName() + QStringLiteral(".koropotto.tmp");
+    constexpr qsizetype nameMax = 255; // bytes, on every file system in use
+    if (QFile::encodeName(name).size() > nameMax) {
+        const QByteArray hash =
+            QCryptographicHash::hash(info.fileName().toUtf8(), QCryptographicHash::Sha1);
+        name = QStringLiteral(".koropotto-%1.tmp").arg(QString::fromLatin1(hash.toHex().left(20)));
+    }
+    return info.path() + u'/' + name;
+}
 
 StoreResult WriteFileAtomically(const QString& path, const QByteArray& bytes) {
-    const QFileInfo info(path);
-    if (info.exists()) {
-        if (info.isDir())
-            return StoreResult::Failed(QStringLiteral("%1 is a folder").arg(path));
-        // The mode bits alone: WriteUser says what access() says, yes for root.
-        constexpr auto anyWrite =
-            QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-        if (!(info.permissions() & anyWrite) || !info.isWritable())
-            return StoreResult::Failed(QStringLiteral("%1 is read-only").arg(path));
+    FileSystemCalls& fs = FileSystem();
+    QString why;
+    const FileSystemCalls::Entry target = fs.inspect(path);
+    QString real = path;
+    switch (target.kind) {
+    case FileSystemCalls::Kind::Missing:
+        if (target.isLink)
+            return Fail(path, QStringLiteral("the link leads nowhere"));
+        break;
+    case FileSystemCalls::Kind::Folder:
+        return Fail(path, QStringLiteral("is a folder"));
+    case FileSystemCalls::Kind::Other:
+        return Fail(path,
+                    target.why.isEmpty() ? QStringLiteral("is not a regular file") : target.why);
+    case FileSystemCalls::Kind::Regular:
+        // The mode bits alone: access() says yes to the superuser.
+        if (!(target.permissions & 0222) || !target.writable)
+            return Fail(path, QStringLiteral("is read-only"));
+        if (target.isLink) {
+            real = fs.resolve(path, why);
+            if (real.isEmpty())
+                return Fail(path, why);
+        }
+        break;
     }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return StoreResult::Failed(out.errorString());
-    if (out.write(bytes) != bytes.size()) {
-        const QString why = out.errorString();
-        out.cancelWriting();
-        return StoreResult::Failed(why);
+
+    const QString temp = TempPathFor(real);
+    FileSystemCalls::Handle h = fs.createNew(temp, why);
+    if (h < 0) {
+        const FileSystemCalls::Entry left = fs.inspect(temp);
+        if (left.kind == FileSystemCalls::Kind::Missing && !left.isLink)
+            return Fail(path, why);
+        // Left by a save that was killed: nobody else writes here.
+        if (!fs.remove(temp, why))
+            return Fail(path, why);
+        h = fs.createNew(temp, why);
+        if (h < 0)
+            return Fail(path, why);
     }
-    if (!out.commit())
-        return StoreResult::Failed(out.errorString());
+    auto abandon = [&](const QString& reason, bool open) {
+        QString ignored;
+        if (open)
+            fs.close(h, ignored);
+        fs.remove(temp, ignored);
+        return Fail(path, reason);
+    };
+
+    if (target.kind == FileSystemCalls::Kind::Regular &&
+        fs.permissionsOf(h) != target.permissions && !fs.setPermissions(h, target.permissions, why))
+        return abandon(why, true);
+    const char* data = bytes.constData();
+    for (qint64 left = bytes.size(); left > 0;) {
+        const qint64 n = fs.write(h, data, left, why);
+        if (n < 0)
+            return abandon(why, true);
+        data += n;
+        left -= n;
+    }
+    if (!fs.flush(h, why))
+        return abandon(why, true);
+    if (!fs.close(h, why))
+        return abandon(why, false);
+    if (!fs.rename(temp, real, why))
+        return abandon(why, false);
+    fs.flushFolder(QFileInfo(real).path(), why); // the content is in place: see the header
     return {};
 }

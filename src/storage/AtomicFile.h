@@ -5,8 +5,25 @@
 #include <QByteArray>
 #include <QString>
 
-// Replaces the file's content with bytes: written to a new file beside it and
-// renamed over it, so a crash leaves the old content or the new, never a mix.
-// A file that exists without write permission fails, as a read-only file does
-// on Windows, even for the superuser.
+// Replaces the file's content with bytes. The bytes go into a new file beside
+// it, which is flushed to the disk and then renamed over the file, so that a
+// failure or a crash at any point leaves the old content or the new, never a
+// mix. On failure the file is exactly as it was and the new file is removed.
+//
+// - A file that exists without write permission fails, as a read-only file
+//   does on Windows, even for the superuser. So does anything that is not a
+//   regular file (a folder, a FIFO, a device, a link that leads nowhere):
+//   it is never replaced. A link to a regular file is followed, and the file
+//   it leads to is replaced; the link stays.
+// - The replaced file keeps its permission bits.
+// - Once the rename is done every reader sees the new content, so the write
+//   counts as done even when the folder's entry cannot be flushed to the disk
+//   afterwards (that only leaves the rename at the mercy of a power cut).
 StoreResult WriteFileAtomically(const QString& path, const QByteArray& bytes);
+
+// The name the replacement of path is built under, in the same folder:
+// "." + name + ".koropotto.tmp", hidden and never taken for a "*.dat" or
+// "*.mst" file. One program runs per data folder, so one such name exists per
+// file at most: a save finds one only when an earlier save was killed, and
+// removes it.
+QString TempPathFor(const QString& path);

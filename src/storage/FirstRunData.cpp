@@ -1,7 +1,12 @@
 #include "FirstRunData.h"
 
 #include "shared/Description.h"
+#include "storage/AtomicFile.h"
+#include "os/FileSystemCalls.h"
 #include "storage/MasterFile.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <vector>
 
@@ -13,6 +18,17 @@ struct SampleItem {
     const char16_t* KoumokuColor;
     const char16_t* NaiyouColor;
 };
+
+// Empties and removes a temporary data folder; it holds only files of ours.
+bool RemoveTempFolder(const QString& folder, QString& why) {
+    FileSystemCalls& fs = FileSystem();
+    const QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names)
+        if (!fs.remove(folder + u'/' + name, why))
+            return false;
+    return fs.removeFolder(folder, why);
+}
 
 FirstRunSection MakeSection(const QString& title, const char16_t* haba, const char16_t* waku,
                             const char16_t* back, const QList<SampleItem>& items) {
@@ -130,5 +146,34 @@ StoreResult WriteFirstRunData(const QString& dataPath) {
         if (!r)
             return r;
     }
+    return r;
+}
+
+StoreResult CreateDataFolder(const QString& dataPath) {
+    FileSystemCalls& fs = FileSystem();
+    const QString temp = TempPathFor(dataPath);
+    auto fail = [&](const QString& why) {
+        return StoreResult::Failed(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(dataPath), why));
+    };
+    QString why;
+    const FileSystemCalls::Entry left = fs.inspect(temp);
+    if (left.isLink || left.kind == FileSystemCalls::Kind::Regular ||
+        left.kind == FileSystemCalls::Kind::Other) {
+        if (!fs.remove(temp, why))
+            return fail(why);
+    } else if (left.kind == FileSystemCalls::Kind::Folder && !RemoveTempFolder(temp, why)) {
+        return fail(why);
+    }
+    if (!fs.createFolder(temp, why))
+        return fail(why);
+    StoreResult r = WriteFirstRunData(temp);
+    if (r && !fs.rename(temp, dataPath, why))
+        r = fail(why);
+    if (!r) {
+        QString ignored;
+        RemoveTempFolder(temp, ignored);
+        return r;
+    }
+    fs.flushFolder(QFileInfo(dataPath).path(), why); // Data is whole and in place
     return r;
 }

@@ -17,3 +17,9 @@ inline const QString MasterFileName = QStringLiteral("Koumoku.mst");
 // Writes the master file and the sample file into dataPath; stops at the first
 // failure and reports it.
 StoreResult WriteFirstRunData(const QString& dataPath);
+
+// Creates the data folder with the first-run files, whole or not at all: the
+// files are written into TempPathFor(dataPath) beside it, which is renamed to
+// dataPath when complete. A temporary folder left by a first run that was
+// killed is removed first. On failure nothing new is left beside dataPath.
+StoreResult CreateDataFolder(const QString& dataPath);

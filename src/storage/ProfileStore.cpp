@@ -3,27 +3,21 @@
 #include "AtomicFile.h"
 #include "os/Cp932.h"
 #include "IniDocument.h"
-
-#include <QFile>
+#include "RegularFile.h"
 
 #include <optional>
 
 namespace {
 
-// nullopt: the file exists but cannot be read. A missing file reads as empty.
+// nullopt: the file exists but cannot be read, or is no regular file. A
+// missing file reads as empty.
 std::optional<QByteArray> ReadBytes(const QString& path, bool* exists = nullptr) {
-    QFile f(path);
-    const bool there = f.exists();
+    RegularFileRead f = ReadRegularFile(path);
     if (exists)
-        *exists = there;
-    if (!there)
-        return QByteArray();
-    if (!f.open(QIODevice::ReadOnly))
+        *exists = f.state != RegularFileRead::State::Missing;
+    if (f.state == RegularFileRead::State::Unreadable)
         return std::nullopt;
-    QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return data;
+    return std::move(f.bytes);
 }
 
 // Section and key names, and values, must stay on one line of the file.

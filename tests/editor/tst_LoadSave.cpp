@@ -73,14 +73,14 @@ private Q_SLOTS:
         QCOMPARE(TextOf(w.txtNaiyou[1]), QStringLiteral("◆ひょうたん\r\n販売元：株式会社うりぼう"));
         QCOMPARE(w.txtNaiyou[3]->document()->blockCount(), 3);
         for (int r = 5; r <= 9; ++r) {
-            QCOMPARE(w.cboKoumoku[size_t(r)]->currentText(), QString());
-            QCOMPARE(TextOf(w.txtNaiyou[size_t(r)]), QString());
-            QCOMPARE(w.lblKoumokuColor[size_t(r)]->color(), 0x0000FF);
-            QCOMPARE(w.lblNaiyouColor[size_t(r)]->color(), 0);
+            QCOMPARE(w.cboKoumoku[r]->currentText(), QString());
+            QCOMPARE(TextOf(w.txtNaiyou[r]), QString());
+            QCOMPARE(w.lblKoumokuColor[r]->color(), 0x0000FF);
+            QCOMPARE(w.lblNaiyouColor[r]->color(), 0);
         }
         for (int i = 0; i < 3; ++i) {
-            QVERIFY(w.GazouFile[size_t(i)].isEmpty());
-            QCOMPARE(BackColor(w.cmdGazou2[size_t(i)]), ButtonFaceColor);
+            QVERIFY(w.GazouFile[i].isEmpty());
+            QCOMPARE(BackColor(w.cmdGazou2[i]), ButtonFaceColor);
         }
         QCOMPARE(BackColor(w.cmdTitleCopy2), IndicatorOn);
         QCOMPARE(BackColor(w.cmdNaiyouCopy2), IndicatorOn);
@@ -380,8 +380,8 @@ private Q_SLOTS:
         f.pickRegistration(QStringLiteral("サンプル.dat"));
         const QByteArray before = ReadAll(f.path("サンプル.dat"));
         f.w->txtTitle->setText(QStringLiteral("題"));
-        QWidget* box = row == 0 ? static_cast<QWidget*>(f.w->txtTitle) : f.w->cboKoumoku[size_t(row)];
-        QLineEdit* edit = row == 0 ? f.w->txtTitle : f.w->cboKoumoku[size_t(row)]->lineEdit();
+        QWidget* box = row == 0 ? static_cast<QWidget*>(f.w->txtTitle) : f.w->cboKoumoku[row];
+        QLineEdit* edit = row == 0 ? f.w->txtTitle : f.w->cboKoumoku[row]->lineEdit();
         // Pasted as a seller does, from text copied out of another program.
         QGuiApplication::clipboard()->setText(QStringLiteral("一行目\r\n二行目"));
         edit->setFocus();

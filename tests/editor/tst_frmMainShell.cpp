@@ -51,11 +51,11 @@ private Q_SLOTS:
         QCOMPARE(habas, (QStringList{"無", "細", "中", "太"}));
         QCOMPARE(f.w->cboWakuHaba->currentText(), QStringLiteral("細"));
         for (int r = 1; r <= 9; ++r) {
-            QComboBox* c = f.w->cboKoumoku[size_t(r)];
+            QComboBox* c = f.w->cboKoumoku[r];
             QCOMPARE(c->count(), 8);
             QCOMPARE(c->itemText(6), QStringLiteral("●支払い方法・振込み先"));
             QCOMPARE(c->currentText(), QString());
-            QCOMPARE(f.w->lblKoumokuColor[size_t(r)]->color(), ButtonFaceColor);
+            QCOMPARE(f.w->lblKoumokuColor[r]->color(), ButtonFaceColor);
         }
         QCOMPARE(f.w->GazouBoxWidth, 1755);
         for (const QString& g : f.w->GazouFile)

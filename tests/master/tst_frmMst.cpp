@@ -35,7 +35,7 @@ private Q_SLOTS:
             QCOMPARE(m->txtKoumoku[1]->text(), QStringLiteral("●商品名"));
             QCOMPARE(m->txtKoumoku[8]->text(), QStringLiteral("●発送方法"));
             for (int n = 9; n <= 30; ++n)
-                QVERIFY(m->txtKoumoku[size_t(n)]->text().isEmpty());
+                QVERIFY(m->txtKoumoku[n]->text().isEmpty());
             QCOMPARE(m->txtKoumoku[16]->pos(), TwipsRect(4380, 300, 0, 0).topLeft());
             QCOMPARE(m->txtKoumoku[15]->maxLength(), 50);
         });
@@ -69,7 +69,7 @@ private Q_SLOTS:
             f.expect(FakePlatform::Question, QStringLiteral("登録しても宜しいですか？"));
             QVERIFY(m->isVisible());
             for (int n = 1; n <= 30; ++n)
-                m->txtKoumoku[size_t(n)]->clear();
+                m->txtKoumoku[n]->clear();
             m->txtKoumoku[3]->setText(QStringLiteral(" 三番 "));
             m->txtKoumoku[5]->setText(QStringLiteral("　 "));
             m->txtKoumoku[30]->setText(QStringLiteral("最後"));

@@ -3,6 +3,9 @@
 #include "platform/FileListBox.h"
 #include "startup/basMain.h"
 #include "version/frmVer.h"
+#include "version/frmVer.h"
+#include "storage/AtomicFile.h"
+#include "storage/FullDisk.h"
 #include "support/FileHelpers.h"
 
 #include <QApplication>
@@ -11,6 +14,46 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Opens the FIFOs for writing once the deadline has passed, which lets a
+// reader blocked on one go on: a start-up that blocks fails instead of hanging.
+class FifoWatchdog {
+public:
+    FifoWatchdog(QStringList fifos, int ms) : thread_([this, fifos, ms] {
+        for (int waited = 0; !done_; waited += 10) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (waited < ms)
+                continue;
+            for (const QString& f : fifos) {
+                const int fd = ::open(QFile::encodeName(f).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    fired_ = true;
+                    ::close(fd);
+                }
+            }
+        }
+    }) {}
+    ~FifoWatchdog() { stop(); }
+    // True when something had to be let go.
+    bool stop() {
+        done_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        return fired_;
+    }
+
+private:
+    std::atomic<bool> done_{false};
+    std::atomic<bool> fired_{false};
+    std::thread thread_;
+};
 
 class tst_Startup : public QObject {
     Q_OBJECT
@@ -77,6 +120,79 @@ private Q_SLOTS:
         QCOMPARE(filesUnder(folder.path()), before);
         QCOMPARE(again.mainWindow->filSelFile->count(), 0);
         closeMain(again);
+    }
+
+    // Nothing but regular files is read or listed: a FIFO as the master does
+    // not block start-up, and FIFOs, devices and folders named "*.dat" are
+    // left out of the lists, as are the temp files of killed saves.
+    void specialFilesDoNotBlockStartUp() {
+        QTemporaryDir folder;
+        const QString data = folder.filePath("Data");
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(QDir().mkpath(folder.filePath("elsewhere")));
+        const QStringList fifos = {data + "/Koumoku.mst", data + "/fifo.dat", folder.filePath("elsewhere/fifo")};
+        for (const QString& f : fifos)
+            QCOMPARE(::mkfifo(QFile::encodeName(f).constData(), 0644), 0);
+        QVERIFY(QFile::link(folder.filePath("elsewhere/fifo"), data + "/linkfifo.dat"));
+        QVERIFY(QFile::link("/dev/zero", data + "/zero.dat"));
+        QVERIFY(QFile::link(folder.filePath("nowhere.dat"), data + "/dangling.dat"));
+        QVERIFY(QDir(data).mkdir("folder.dat"));
+        WriteAll(data + "/a.dat", "[題]\r\n項目01=x\r\n");
+        WriteAll(folder.filePath("elsewhere/b.dat"), "");
+        QVERIFY(QFile::link(folder.filePath("elsewhere/b.dat"), data + "/b.dat"));
+        WriteAll(TempPathFor(data + "/a.dat"), "left by a killed save");
+
+        FifoWatchdog watchdog(fifos, 10000);
+        StartedProgram p = Main(folder.path());
+        QVERIFY2(!watchdog.stop(), "start-up blocked on a FIFO");
+        QVERIFY(p.ok());
+        QVERIFY(p.mainWindow->isVisible());
+        QCOMPARE(p.mainWindow->cboKoumoku[1]->count(), 0);
+        for (FileListBox* list : {p.mainWindow->filSelFile, p.mainWindow->filRegFile}) {
+            QStringList shown;
+            for (int i = 0; i < list->count(); ++i)
+                shown.append(list->item(i)->text());
+            QCOMPARE(shown, (QStringList{"a.dat", "b.dat"}));
+        }
+        closeMain(p);
+    }
+
+    void leftoverOfAKilledFirstRunIsReplaced() {
+        QTemporaryDir folder;
+        const QString left = TempPathFor(folder.filePath("Data"));
+        QVERIFY(QDir().mkdir(left));
+        WriteAll(left + "/Koumoku.mst", "[項目名]\r\n01=●商");
+        StartedProgram p = Main(folder.path());
+        QVERIFY(p.ok());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"Data"});
+        QCOMPARE(ReadAll(folder.filePath("Data/Koumoku.mst")),
+                 ReadAll(QStringLiteral(KOROPOTTO_FIXTURES "/first-run/Koumoku.mst")));
+        QCOMPARE(ReadAll(folder.filePath("Data/サンプル.dat")),
+                 ReadAll(QStringLiteral(KOROPOTTO_FIXTURES "/first-run/sample.dat")));
+        QCOMPARE(p.mainWindow->cboKoumoku[1]->count(), 8);
+        closeMain(p);
+    }
+
+    // A first start that cannot write its data ends with the reason and
+    // leaves no half-made data folder.
+    void firstStartOnAFullDiskEnds() {
+        QTemporaryDir base;
+        const QString folder = base.filePath("program");
+        SmallTmpfs fs(folder);
+        if (!fs.mounted())
+            QSKIP(qPrintable(fs.why()));
+        QVERIFY(fs.fill());
+        StartedProgram p = Main(folder);
+        QVERIFY(!p.ok());
+        const FakePlatform::Prompt w = fake->take();
+        QCOMPARE(w.kind, FakePlatform::Warning);
+        QVERIFY2(w.text.startsWith(QStringLiteral("データフォルダを作成できませんでした。\r\n") + folder + "/Data\r\n"),
+                 qPrintable(w.text));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"filler"});
+        for (QWidget* v : QApplication::topLevelWidgets())
+            QVERIFY(!v->isVisible());
     }
 
     void emptyDataFolderStaysEmpty() {

@@ -10,7 +10,7 @@ Description Generation(const QString& title, int gen) {
     d.Title = title;
     const QString mark = QStringLiteral("第%1版").arg(gen);
     for (int i = 0; i < 3; ++i)
-        d.GazouFile[size_t(i)] = QStringLiteral("/写真/%1/%2.jpg").arg(mark).arg(i);
+        d.GazouFile[i] = QStringLiteral("/写真/%1/%2.jpg").arg(mark).arg(i);
     d.OnePoint = mark;
     d.WakuHaba = QStringLiteral("中");
     d.WakuColor = gen;

@@ -1,11 +1,36 @@
 #include "storage/FirstRunData.h"
 #include "shared/VersionInfo.h"
+#include "storage/FirstRunData.h"
+#include "shared/VersionInfo.h"
+#include "storage/AtomicFile.h"
 #include "storage/DescriptionFile.h"
+#include "storage/FailingCalls.h"
 #include "storage/MasterFile.h"
 #include "support/FileHelpers.h"
 
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+// The data folder holds the two first-run files, byte for byte, and nothing else.
+bool IsComplete(const QString& data) {
+    return Entries(data) == QStringList{"Koumoku.mst", "サンプル.dat"} &&
+           ReadAll(data + "/Koumoku.mst") == ReadAll(QStringLiteral(KOROPOTTO_FIXTURES "/first-run/Koumoku.mst")) &&
+           ReadAll(data + "/サンプル.dat") == ReadAll(QStringLiteral(KOROPOTTO_FIXTURES "/first-run/sample.dat"));
+}
+
+} // namespace
 
 class tst_FirstRunData : public QObject {
     Q_OBJECT
@@ -39,6 +64,113 @@ private Q_SLOTS:
         QCOMPARE(hyoutan.item(1).Naiyou, QStringLiteral("◆ひょうたん\r\n販売元：株式会社うりぼう"));
         QCOMPARE(hyoutan.WakuHaba, QStringLiteral("太"));
         QCOMPARE(MasterNameList(dir.filePath(QStringLiteral("Koumoku.mst"))).size(), 8);
+    }
+
+    void dataFolderAppearsWhole() {
+        QTemporaryDir dir;
+        const QString data = dir.filePath("Data");
+        // What a killed first run left: part of the files, in the temporary folder.
+        const QString left = TempPathFor(data);
+        QVERIFY(QDir().mkdir(left));
+        WriteAll(left + "/Koumoku.mst", "[項目名]\r\n01=");
+        WriteAll(TempPathFor(left + "/サンプル.dat"), "half");
+        QVERIFY(CreateDataFolder(data));
+        QVERIFY(IsComplete(data));
+        QCOMPARE(Entries(dir.path()), QStringList{"Data"});
+    }
+
+    // Each call of the first run is made to fail in turn: the data folder is
+    // then complete or absent, and nothing is left beside it.
+    void everyCallOfTheFirstRunCanFail_data() {
+        QTest::addColumn<bool>("leftover");
+        QTest::newRow("fresh folder") << false;
+        QTest::newRow("leftover of a killed first run") << true;
+    }
+    void everyCallOfTheFirstRunCanFail() {
+        QFETCH(bool, leftover);
+        int calls = 0;
+        for (int n = 1;; ++n) {
+            QTemporaryDir dir;
+            const QString data = dir.filePath("Data");
+            if (leftover) {
+                QVERIFY(QDir().mkdir(TempPathFor(data)));
+                WriteAll(TempPathFor(data) + "/Koumoku.mst", "part");
+            }
+            StoreResult r;
+            QString failed;
+            {
+                FailingCalls fail(n);
+                r = CreateDataFolder(data);
+                calls = fail.count();
+                failed = fail.failed();
+            }
+            const QString where = QStringLiteral("call %1 of %2 (%3)").arg(n).arg(calls).arg(failed);
+            if (n > calls || failed == QLatin1String("flushFolder"))
+                QVERIFY2(r.ok(), qPrintable(where + u' ' + r.message));
+            if (r.ok()) {
+                QVERIFY2(IsComplete(data), qPrintable(where));
+                QCOMPARE(Entries(dir.path()), QStringList{"Data"});
+            } else {
+                QVERIFY2(!QFileInfo::exists(data), qPrintable(where));
+                const QStringList beside = Entries(dir.path());
+                // Only a leftover that could not be removed may stay, for the next start.
+                QVERIFY2(beside.isEmpty() || (leftover && beside == QStringList{QFileInfo(TempPathFor(data)).fileName()}),
+                         qPrintable(where + u' ' + beside.join(u',')));
+                if (!beside.isEmpty())
+                    QVERIFY2(n <= 4, qPrintable(where)); // failed while removing it
+            }
+            if (QTest::currentTestFailed() || n > calls)
+                break;
+        }
+        qInfo("%d calls, each made to fail", calls);
+        QVERIFY(calls > 20);
+    }
+
+    // A first run killed at a random moment leaves the data folder complete or
+    // absent; the next start then completes it.
+    void killedFirstRunIsCompletedLater() {
+        auto* rng = QRandomGenerator::global();
+        qint64 longest = 0; // microseconds from "ready" to the end
+        for (int i = 0; i < 3; ++i) {
+            QTemporaryDir dir;
+            QProcess maker;
+            maker.start(QStringLiteral(FIRST_RUN_MAKER), {dir.filePath("Data")});
+            QVERIFY(maker.waitForFinished(10000));
+            const QList<QByteArray> lines = maker.readAllStandardOutput().split('\n');
+            QVERIFY(lines.size() >= 2);
+            longest = std::max(longest, lines.at(1).toLongLong());
+            QCOMPARE(maker.exitCode(), 0);
+            QVERIFY(IsComplete(dir.filePath("Data")));
+        }
+        int absent = 0, partial = 0, complete = 0;
+        const int rounds = 150;
+        for (int round = 0; round < rounds; ++round) {
+            QTemporaryDir dir;
+            const QString data = dir.filePath("Data");
+            QProcess maker;
+            maker.start(QStringLiteral(FIRST_RUN_MAKER), {data});
+            QVERIFY(maker.waitForReadyRead(10000));
+            ::usleep(useconds_t(rng->bounded(longest + 1)));
+            ::kill(pid_t(maker.processId()), SIGKILL);
+            QVERIFY(maker.waitForFinished(10000));
+            const QString where = QStringLiteral("kill %1").arg(round + 1);
+            if (QFileInfo::exists(data)) {
+                QVERIFY2(IsComplete(data), qPrintable(where));
+                QCOMPARE(Entries(dir.path()), QStringList{"Data"});
+                ++complete;
+                continue;
+            }
+            const QStringList beside = Entries(dir.path());
+            QVERIFY2(beside.isEmpty() || beside == QStringList{QFileInfo(TempPathFor(data)).fileName()},
+                     qPrintable(where + u' ' + beside.join(u',')));
+            beside.isEmpty() ? ++absent : ++partial;
+            QVERIFY2(CreateDataFolder(data), qPrintable(where)); // the next start
+            QVERIFY2(IsComplete(data), qPrintable(where));
+            QCOMPARE(Entries(dir.path()), QStringList{"Data"});
+        }
+        qInfo("first run takes up to %lld us; of %d kills %d came before it began, %d during, %d after",
+              longest, rounds, absent, partial, complete);
+        QVERIFY(partial > 0);
     }
 
     void versionTexts() {

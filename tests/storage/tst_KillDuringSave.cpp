@@ -1,4 +1,6 @@
 #include "os/Cp932.h"
+#include "storage/AtomicFile.h"
+#include "os/Cp932.h"
 #include "storage/DescriptionFile.h"
 #include "storage/IniDocument.h"
 
@@ -10,7 +12,9 @@
 #include <csignal>
 
 // A saver killed at any moment leaves a file in which every description is
-// whole: each of its 43 values carries the same generation mark.
+// whole: each of its 43 values carries the same generation mark. Beside the
+// file there is at most the temp file of the killed save, and the next save
+// removes it.
 class tst_KillDuringSave : public QObject {
     Q_OBJECT
 
@@ -39,6 +43,10 @@ class tst_KillDuringSave : public QObject {
         }
     }
 
+    static QStringList Entries(const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
 private Q_SLOTS:
     void killedSaverNeverLeavesAHalfWrittenFile() {
         QTemporaryDir dir;
@@ -60,7 +68,9 @@ private Q_SLOTS:
         VerifyWhole(file, sections);
 
         auto* rng = QRandomGenerator::global();
-        for (int round = 0; round < 100; ++round) {
+        const int rounds = 100;
+        int leftovers = 0;
+        for (int round = 0; round < rounds; ++round) {
             QProcess saver;
             saver.start(QStringLiteral(KILL_SAVER), {file, QString::number(sections)});
             QVERIFY(saver.waitForStarted());
@@ -72,7 +82,19 @@ private Q_SLOTS:
             VerifyWhole(file, sections);
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable(QStringLiteral("broken after kill %1").arg(round + 1)));
+
+            QStringList beside = Entries(dir.path());
+            beside.removeOne(QFileInfo(file).fileName());
+            if (!beside.isEmpty()) {
+                QCOMPARE(beside, QStringList{QFileInfo(TempPathFor(file)).fileName()});
+                ++leftovers;
+            }
+            const QString title = QStringLiteral("タイトル%1").arg(round % sections);
+            QVERIFY(PutIniValues(file, title, GetIniSection(file, title).pairs));
+            QCOMPARE(Entries(dir.path()), QStringList{QFileInfo(file).fileName()});
         }
+        qInfo("%d of %d kills left a temp file beside, each removed by the next save", leftovers, rounds);
+        QVERIFY(leftovers > 0); // the kills did land inside saves
     }
 };
 

@@ -1,0 +1,213 @@
+// The POSIX calls behind FileSystemCalls.h.
+#include "FileSystemCalls.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString Reason(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+FileSystemCalls::Kind KindOf(const struct stat& st) {
+    if (S_ISREG(st.st_mode))
+        return FileSystemCalls::Kind::Regular;
+    if (S_ISDIR(st.st_mode))
+        return FileSystemCalls::Kind::Folder;
+    return FileSystemCalls::Kind::Other;
+}
+
+class PosixCalls final : public FileSystemCalls {
+  public:
+    Entry inspect(const QString& path) override {
+        const QByteArray name = QFile::encodeName(path);
+        Entry e;
+        struct stat st {};
+        if (::lstat(name.constData(), &st) == 0)
+            e.isLink = S_ISLNK(st.st_mode);
+        if (::stat(name.constData(), &st) != 0) {
+            if (errno != ENOENT && errno != ENOTDIR) {
+                e.kind = Kind::Other;
+                e.why = Reason(errno);
+            }
+            return e;
+        }
+        e.kind = KindOf(st);
+        e.permissions = uint(st.st_mode & 07777);
+        e.writable = ::access(name.constData(), W_OK) == 0;
+        return e;
+    }
+
+    QString resolve(const QString& path, QString& why) override {
+        char* real = ::realpath(QFile::encodeName(path).constData(), nullptr);
+        if (!real) {
+            why = Reason(errno);
+            return {};
+        }
+        const QString result = QFile::decodeName(real);
+        std::free(real);
+        return result;
+    }
+
+    Handle createNew(const QString& path, QString& why) override {
+        int fd;
+        do
+            fd = ::open(QFile::encodeName(path).constData(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0)
+            why = Reason(errno);
+        return fd;
+    }
+
+    qint64 write(Handle h, const char* data, qint64 size, QString& why) override {
+        ssize_t n;
+        do
+            n = ::write(int(h), data, size_t(size));
+        while (n < 0 && errno == EINTR);
+        if (n < 0) {
+            why = Reason(errno);
+            return -1;
+        }
+        if (n == 0 && size > 0) { // no progress and no error: do not spin
+            why = Reason(ENOSPC);
+            return -1;
+        }
+        return n;
+    }
+
+    bool setPermissions(Handle h, uint permissions, QString& why) override {
+        if (::fchmod(int(h), mode_t(permissions)) == 0)
+            return true;
+        why = Reason(errno);
+        return false;
+    }
+
+    uint permissionsOf(Handle h) override {
+        struct stat st {};
+        return ::fstat(int(h), &st) == 0 ? uint(st.st_mode & 07777) : 0;
+    }
+
+    bool flush(Handle h, QString& why) override {
+        int rc;
+        do
+            rc = ::fsync(int(h));
+        while (rc != 0 && errno == EINTR);
+        if (rc == 0)
+            return true;
+        why = Reason(errno);
+        return false;
+    }
+
+    bool close(Handle h, QString& why) override {
+        // Linux releases the descriptor even when interrupted: never retry.
+        if (::close(int(h)) == 0 || errno == EINTR)
+            return true;
+        why = Reason(errno);
+        return false;
+    }
+
+    bool rename(const QString& from, const QString& to, QString& why) override {
+        if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+            return true;
+        why = Reason(errno);
+        return false;
+    }
+
+    bool remove(const QString& path, QString& why) override {
+        if (::unlink(QFile::encodeName(path).constData()) == 0)
+            return true;
+        why = Reason(errno);
+        return false;
+    }
+
+    bool flushFolder(const QString& folder, QString& why) override {
+        const int fd =
+            ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            why = Reason(errno);
+            return false;
+        }
+        const bool ok = ::fsync(fd) == 0;
+        if (!ok)
+            why = Reason(errno);
+        ::close(fd);
+        return ok;
+    }
+
+    bool createFolder(const QString& path, QString& why) override {
+        if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
+            return true;
+        why = Reason(errno);
+        return false;
+    }
+
+    bool removeFolder(const QString& path, QString& why) override {
+        if (::rmdir(QFile::encodeName(path).constData()) == 0)
+            return true;
+        why = Reason(errno);
+        return false;
+    }
+
+    Handle openRegular(const QString& path, Kind& kind, QString& why) override {
+        const QByteArray name = QFile::encodeName(path);
+        struct stat st {};
+        // Look before opening: opening a FIFO or a device can block or act.
+        if (::stat(name.constData(), &st) != 0) {
+            kind = (errno == ENOENT || errno == ENOTDIR) ? Kind::Missing : Kind::Other;
+            why = Reason(errno);
+            return -1;
+        }
+        kind = KindOf(st);
+        if (kind != Kind::Regular)
+            return -1;
+        int fd;
+        do
+            fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            kind = errno == ENOENT ? Kind::Missing : Kind::Regular;
+            why = Reason(errno);
+            return -1;
+        }
+        // The name may have been swapped for a FIFO between the look and the open.
+        if (::fstat(fd, &st) != 0 || (kind = KindOf(st)) != Kind::Regular) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    qint64 read(Handle h, char* data, qint64 size, QString& why) override {
+        ssize_t n;
+        do
+            n = ::read(int(h), data, size_t(size));
+        while (n < 0 && errno == EINTR);
+        if (n < 0)
+            why = Reason(errno);
+        return n;
+    }
+};
+
+FileSystemCalls* current = nullptr;
+
+} // namespace
+
+FileSystemCalls& SystemFileSystemCalls() {
+    static PosixCalls calls;
+    return calls;
+}
+
+FileSystemCalls& FileSystem() {
+    return current ? *current : SystemFileSystemCalls();
+}
+
+void SetFileSystemCalls(FileSystemCalls* calls) {
+    current = calls;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Every operating-system call that reads or replaces a data file, behind one
+// table: a port to another system replaces FileSystemCalls.cpp alone, and a
+// test puts a table of its own in place to make any one call fail. A failing
+// call returns false (or -1) and sets why to the system's reason.
+class FileSystemCalls {
+  public:
+    using Handle = qintptr; // an open file; -1 is none
+
+    enum class Kind { Missing, Regular, Folder, Other };
+    struct Entry {
+        Kind kind = Kind::Missing; // after following links
+        bool isLink = false;       // the name itself is a symbolic link
+        uint permissions = 0;      // the mode's permission bits (07777)
+        bool writable = false;     // the caller may write it (always true for the superuser)
+        QString why;               // Missing: why it could not be looked at, if not simply absent
+    };
+
+    virtual ~FileSystemCalls() = default;
+
+    // What the name stands for; never opens it.
+    virtual Entry inspect(const QString& path) = 0;
+    // The path with every link resolved; empty on failure.
+    virtual QString resolve(const QString& path, QString& why) = 0;
+
+    // A new, empty file that nobody else has open: fails when the name exists
+    // in any form, a dangling link included.
+    virtual Handle createNew(const QString& path, QString& why) = 0;
+    // Writes some of the bytes: the count written (at least 1), or -1.
+    virtual qint64 write(Handle h, const char* data, qint64 size, QString& why) = 0;
+    virtual bool setPermissions(Handle h, uint permissions, QString& why) = 0;
+    // The permission bits the open file has now.
+    virtual uint permissionsOf(Handle h) = 0;
+    // Returns once the file's bytes are on the disk.
+    virtual bool flush(Handle h, QString& why) = 0;
+    // A close can report a late write error; the handle is gone either way.
+    virtual bool close(Handle h, QString& why) = 0;
+    // Puts from in the place of to in one step, replacing what to was.
+    virtual bool rename(const QString& from, const QString& to, QString& why) = 0;
+    virtual bool remove(const QString& path, QString& why) = 0;
+    // Returns once the folder's entries (a rename into it) are on the disk.
+    virtual bool flushFolder(const QString& folder, QString& why) = 0;
+    // A new folder; fails when the name exists.
+    virtual bool createFolder(const QString& path, QString& why) = 0;
+    virtual bool removeFolder(const QString& path, QString& why) = 0;
+
+    // Opens a regular file for reading without ever blocking: anything else
+    // (a FIFO, a device, a folder) is not opened, or closed again at once,
+    // and comes back as -1 with kind saying what it was.
+    virtual Handle openRegular(const QString& path, Kind& kind, QString& why) = 0;
+    // Reads some bytes: the count, 0 at the end, or -1.
+    virtual qint64 read(Handle h, char* data, qint64 size, QString& why) = 0;
+};
+
+// The table in use: the system's own unless a test has put another in place.
+FileSystemCalls& FileSystem();
+// Puts calls in place of the system's; nullptr puts the system's back.
+void SetFileSystemCalls(FileSystemCalls* calls);
+// The system's own table, for a test table that passes calls on.
+FileSystemCalls& SystemFileSystemCalls();
