@@ -237,7 +237,7 @@ private Q_SLOTS:
         const QString pic = dir.filePath(QStringLiteral("写真.png"));
         QVERIFY(img.save(pic));
         QVERIFY(open(
-            QStringLiteral("<img id=pic src=\"%1\">").arg(QUrl::fromLocalFile(pic).toString())));
+            QStringLiteral("<img id=pic src=\"%1\">").arg(QString::fromLatin1(QUrl::fromLocalFile(pic).toEncoded()))));
         QVERIFY(WaitUntil(
             [&] {
                 return Evaluate(page(),
