@@ -45,7 +45,7 @@ private Q_SLOTS:
 
     void engineRendersTheJapaneseText() {
         f.load(QStringLiteral("◆ひょうたん"));
-        SetTextOf(f.w->txtNaiyou[4], QStringLiteral("手渡し希望 〜 😀"));
+        SetTextOf(f.w->txtNaiyou[4], QStringLiteral("手渡し希望 〜 😀 髙橋・山﨑"));
         QString rendered;
         // This test is not linked with the preview library: it is loaded
         // from beside the executable, as the program loads it.
@@ -58,7 +58,7 @@ private Q_SLOTS:
         QVERIFY2(rendered.contains(QStringLiteral("◆ひょうたん\n販売元：株式会社うりぼう")), qPrintable(rendered));
         QVERIFY(rendered.contains(QStringLiteral("既に中の酒は飲んでしまったので、からっぽです。")));
         // The wave dash reads back as the full-width tilde, the emoji through its reference.
-        QVERIFY2(rendered.contains(QStringLiteral("手渡し希望 ～ 😀")), qPrintable(rendered));
+        QVERIFY2(rendered.contains(QStringLiteral("手渡し希望 ～ 😀 髙橋・山﨑")), qPrintable(rendered));
         QVERIFY(rendered.contains(QStringLiteral("ぱにゃこの「ころぽっと」 でデザインしました。")));
     }
 
