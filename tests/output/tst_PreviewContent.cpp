@@ -236,8 +236,8 @@ private Q_SLOTS:
         img.fill(Qt::blue);
         const QString pic = dir.filePath(QStringLiteral("写真.png"));
         QVERIFY(img.save(pic));
-        QVERIFY(open(
-            QStringLiteral("<img id=pic src=\"%1\">").arg(QString::fromLatin1(QUrl::fromLocalFile(pic).toEncoded()))));
+        QVERIFY(open(QStringLiteral("<img id=pic src=\"%1\">")
+                         .arg(QString::fromLatin1(QUrl::fromLocalFile(pic).toEncoded()))));
         QVERIFY(WaitUntil(
             [&] {
                 return Evaluate(page(),
@@ -299,6 +299,8 @@ private Q_SLOTS:
         QVERIFY(open(QStringLiteral("<p>残る</p>") + markup.arg(web.base())));
         const QUrl home = b->brwWebBrowser->url();
         click(QStringLiteral("x"));
+        if (QTest::currentTestFailed())
+            return;
         if (opened.isEmpty()) {
             Settle(1500);
             QCOMPARE(fake->openedUrls, QList<QUrl>());
