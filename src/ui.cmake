@@ -32,6 +32,7 @@ target_link_libraries(koropotto_ui PUBLIC koropotto_core Qt6::Widgets PkgConfig:
 # The preview window and the browser engine, loaded at the first preview.
 add_library(koropotto_preview SHARED
   output/frmBrowser.cpp
+  output/PreviewScheme.cpp
   platform/Twips.cpp
 )
 target_include_directories(koropotto_preview PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

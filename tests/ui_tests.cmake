@@ -16,3 +16,4 @@ set_target_properties(tst_PreviewLoading PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${C
 add_dependencies(tst_PreviewLoading koropotto_preview)
 koropotto_test(tst_EditorRules SOURCES rules/tst_EditorRules.cpp LIBS koropotto_core)
 koropotto_test(tst_ModalHelper SOURCES support/tst_ModalHelper.cpp LIBS Qt6::Widgets)
+koropotto_test(tst_PreviewContent SOURCES output/tst_PreviewContent.cpp LIBS ${PREVIEW_LIBS} Qt6::Network)

@@ -2,6 +2,8 @@
 
 #include "output/BrowserLayout.h"
 #include "rules/PreviewNavigation.h"
+#include "rules/PreviewNavigation.h"
+#include "output/PreviewScheme.h"
 #include "platform/Twips.h"
 
 #include <QGuiApplication>
@@ -17,7 +19,20 @@
 
 namespace {
 
-// Navigations other than the preview file itself go outside.
+NavigationCause CauseOf(QWebEnginePage::NavigationType type) {
+    switch (type) {
+    case QWebEnginePage::NavigationTypeLinkClicked: return NavigationCause::LinkClicked;
+    case QWebEnginePage::NavigationTypeTyped: return NavigationCause::Typed;
+    case QWebEnginePage::NavigationTypeFormSubmitted: return NavigationCause::FormSubmitted;
+    case QWebEnginePage::NavigationTypeBackForward: return NavigationCause::BackForward;
+    case QWebEnginePage::NavigationTypeReload: return NavigationCause::Reload;
+    case QWebEnginePage::NavigationTypeRedirect: return NavigationCause::Redirect;
+    case QWebEnginePage::NavigationTypeOther: break;
+    }
+    return NavigationCause::Other;
+}
+
+// Keeps the page to the preview file; a link the seller clicks goes outside.
 class PreviewPage : public QWebEnginePage {
 public:
     PreviewPage(const QUrl& home, LinkOpener open, QObject* parent)
@@ -25,8 +40,7 @@ public:
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-        switch (DecideNavigation(url, type == NavigationTypeTyped, type == NavigationTypeLinkClicked,
-                                 isMainFrame, home_)) {
+        switch (DecideNavigation(url, CauseOf(type), isMainFrame, home_)) {
         case PreviewNavigation::Load: return true;
         case PreviewNavigation::OpenOutside: open_(url); return false;
         case PreviewNavigation::Refuse: return false;
@@ -34,7 +48,7 @@ protected:
         return false;
     }
 
-    // target="_blank": a page that only hands its address on.
+    // target="_blank": a page that shows nothing and hands a clicked link on.
     QWebEnginePage* createWindow(WebWindowType) override {
         return new RelayPage(open_, this);
     }
@@ -45,8 +59,10 @@ private:
         RelayPage(LinkOpener open, QObject* parent) : QWebEnginePage(parent), open_(std::move(open)) {}
 
     protected:
-        bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
-            open_(url);
+        bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+            if (DecideNavigation(url, CauseOf(type), isMainFrame, QUrl()) ==
+                PreviewNavigation::OpenOutside)
+                open_(url);
             deleteLater();
             return false;
         }
@@ -79,16 +95,14 @@ void frmBrowser::Form_Load(const QString& previewFile, LinkOpener openLink) {
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
 
-    const QUrl url = QUrl::fromLocalFile(previewFile);
+    const QUrl url = PreviewScheme::PageUrl(previewFile);
     brwWebBrowser = new QWebEngineView(this);
     brwWebBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
     auto* page = new PreviewPage(url, std::move(openLink), brwWebBrowser);
+    PreviewScheme::Serve(page->profile(), previewFile);
     QWebEngineSettings* s = page->settings();
     s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-    // The file is code page 932 with no declaration of its own.
-    s->setDefaultTextEncoding(QStringLiteral("Shift_JIS"));
     brwWebBrowser->setPage(page);
     connect(page, &QWebEnginePage::loadFinished, this, &frmBrowser::loadFinished);
 

@@ -7,9 +7,9 @@
 class QPushButton;
 class QWebEngineView;
 
-// The preview: the preview file as the browser engine renders it. Scripts do
-// not run, and a clicked link opens in the default browser (http and https
-// only), never inside the preview.
+// The preview: the preview file as the browser engine renders it, pictures
+// from the web included. Scripts do not run; a clicked link opens in the
+// default browser (http and https only), and nothing else moves the page.
 class frmBrowser : public QDialog {
     Q_OBJECT
 public:
@@ -22,7 +22,7 @@ public:
     static constexpr int Width = 10215, Height = 7860;
 
 Q_SIGNALS:
-    void loadFinished();
+    void loadFinished(bool ok);
 
 public Q_SLOTS:
     void cmdClose_Click();

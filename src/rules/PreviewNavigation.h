@@ -2,11 +2,26 @@
 
 #include <QUrl>
 
-// What the preview does with a navigation: the preview file itself loads; a
-// link the seller clicks, or any other page the fragment tries to open in
-// the main frame, goes to the default browser (when it is http or https)
-// instead; frames of the seller's own markup load local files only.
+// What the preview does with a navigation. The page is the preview file and
+// nothing else: only the seller's own click on a link goes anywhere, and then
+// to the default browser (when it is http or https), never inside the
+// preview. Nothing the markup does by itself (a refresh, a form, a new
+// window) leaves or replaces the page; frames of the seller's own markup load
+// local files only.
 enum class PreviewNavigation { Load, OpenOutside, Refuse };
 
-PreviewNavigation DecideNavigation(const QUrl& url, bool typed, bool linkClicked, bool mainFrame,
-                                   const QUrl& previewFile);
+// How the navigation came about, as the browser engine reports it.
+enum class NavigationCause {
+    LinkClicked,
+    Typed,
+    FormSubmitted,
+    BackForward,
+    Reload,
+    Redirect,
+    Other
+};
+
+// previewPage: the address the window itself loads; empty for a window the
+// page asked for (target="_blank"), which never shows anything.
+PreviewNavigation DecideNavigation(const QUrl& url, NavigationCause cause, bool mainFrame,
+                                   const QUrl& previewPage);

@@ -45,7 +45,7 @@ private Q_SLOTS:
 
     void engineRendersTheJapaneseText() {
         f.load(QStringLiteral("◆ひょうたん"));
-        SetTextOf(f.w->txtNaiyou[4], QStringLiteral("手渡し希望 〜 😀"));
+        SetTextOf(f.w->txtNaiyou[4], QStringLiteral("手渡し希望 〜 😀 髙橋・山﨑"));
         QString rendered;
         // This test is not linked with the preview library: it is loaded
         // from beside the executable, as the program loads it.
@@ -58,7 +58,7 @@ private Q_SLOTS:
         QVERIFY2(rendered.contains(QStringLiteral("◆ひょうたん\n販売元：株式会社うりぼう")), qPrintable(rendered));
         QVERIFY(rendered.contains(QStringLiteral("既に中の酒は飲んでしまったので、からっぽです。")));
         // The wave dash reads back as the full-width tilde, the emoji through its reference.
-        QVERIFY2(rendered.contains(QStringLiteral("手渡し希望 ～ 😀")), qPrintable(rendered));
+        QVERIFY2(rendered.contains(QStringLiteral("手渡し希望 ～ 😀 髙橋・山﨑")), qPrintable(rendered));
         QVERIFY(rendered.contains(QStringLiteral("ぱにゃこの「ころぽっと」 でデザインしました。")));
     }
 
@@ -77,28 +77,44 @@ private Q_SLOTS:
 
     void navigationRules_data() {
         QTest::addColumn<QString>("url");
-        QTest::addColumn<bool>("typed");
-        QTest::addColumn<bool>("clicked");
+        QTest::addColumn<int>("cause");
         QTest::addColumn<bool>("mainFrame");
+        QTest::addColumn<QString>("page");
         QTest::addColumn<int>("verdict");
-        const QString home = QStringLiteral("file:///data/Temp.htm");
+        const QString home = QStringLiteral("koropotto-preview:/data/Temp.htm");
+        const QString site = QStringLiteral("http://127.0.0.1:8080/away");
+        const QString frame = QStringLiteral("file:///data/f.htm");
         const int load = int(PreviewNavigation::Load), out = int(PreviewNavigation::OpenOutside),
                   refuse = int(PreviewNavigation::Refuse);
-        QTest::newRow("the preview file") << home << true << false << true << load;
-        QTest::newRow("credit link clicked") << HomePageUrl << false << true << true << out;
-        QTest::newRow("clicked link to itself") << home << false << true << true << out;
-        QTest::newRow("refresh to a site") << "http://example.com/" << false << false << true << out;
-        QTest::newRow("remote frame") << "http://example.com/f" << false << false << false << refuse;
-        QTest::newRow("local frame") << "file:///data/f.htm" << false << false << false << load;
+        using C = NavigationCause;
+        QTest::newRow("the window loads the page") << home << int(C::Typed) << true << home << load;
+        QTest::newRow("the seller reloads it") << home << int(C::Reload) << true << home << load;
+        QTest::newRow("the window loads another") << site << int(C::Typed) << true << home << refuse;
+        QTest::newRow("credit link clicked") << HomePageUrl << int(C::LinkClicked) << true << home << out;
+        QTest::newRow("clicked link to itself") << home << int(C::LinkClicked) << true << home << out;
+        QTest::newRow("link clicked in a frame") << site << int(C::LinkClicked) << false << home << out;
+        QTest::newRow("refresh to a site") << site << int(C::Redirect) << true << home << refuse;
+        QTest::newRow("refresh to itself") << home << int(C::Redirect) << true << home << refuse;
+        QTest::newRow("form sent") << site << int(C::FormSubmitted) << true << home << refuse;
+        QTest::newRow("form sent to itself") << home << int(C::FormSubmitted) << true << home << refuse;
+        QTest::newRow("back or forward") << home << int(C::BackForward) << true << home << refuse;
+        QTest::newRow("other, main frame") << site << int(C::Other) << true << home << refuse;
+        QTest::newRow("remote frame") << site << int(C::Other) << false << home << refuse;
+        QTest::newRow("local frame") << frame << int(C::Other) << false << home << load;
+        QTest::newRow("form into a local frame") << frame << int(C::FormSubmitted) << false << home << refuse;
+        // A window the page asked for (target="_blank") has no page of its own.
+        QTest::newRow("new window, clicked") << site << int(C::LinkClicked) << true << QString() << out;
+        QTest::newRow("new window, form") << site << int(C::FormSubmitted) << true << QString() << refuse;
+        QTest::newRow("new window, typed") << site << int(C::Typed) << true << QString() << refuse;
+        QTest::newRow("new window, empty address") << QString() << int(C::Typed) << true << QString() << refuse;
     }
     void navigationRules() {
         QFETCH(QString, url);
-        QFETCH(bool, typed);
-        QFETCH(bool, clicked);
+        QFETCH(int, cause);
         QFETCH(bool, mainFrame);
+        QFETCH(QString, page);
         QFETCH(int, verdict);
-        QCOMPARE(int(DecideNavigation(QUrl(url), typed, clicked, mainFrame,
-                                      QUrl(QStringLiteral("file:///data/Temp.htm")))), verdict);
+        QCOMPARE(int(DecideNavigation(QUrl(url), NavigationCause(cause), mainFrame, QUrl(page))), verdict);
     }
 
     void layoutKeepsItsMargins_data() {

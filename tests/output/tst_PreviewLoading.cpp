@@ -26,7 +26,7 @@ private Q_SLOTS:
                 QObject* view = b->findChild<QObject*>(QStringLiteral("brwWebBrowser"));
                 QVERIFY(view);
                 QSignalSpy spy(view, SIGNAL(loadFinished(bool)));
-                loaded = spy.wait(60000);
+                loaded = spy.wait(60000) && spy.first().first().toBool();
                 b->close();
             });
             f.w->cmdView->click();
