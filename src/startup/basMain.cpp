@@ -3,6 +3,7 @@
 #include "editor/frmMain.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
+#include "startup/DataFolder.h"
 #include "startup/FirstRunData.h"
 #include "startup/Globals.h"
 #include "startup/VersionInfo.h"
@@ -16,18 +17,34 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <cstdio>
 #include <unistd.h>
 
 StartedProgram::StartedProgram() = default;
 StartedProgram::StartedProgram(StartedProgram&&) noexcept = default;
 StartedProgram::~StartedProgram() = default;
 
-std::unique_ptr<QLockFile> CheckPrevInstance(const QString& programFolder) {
+namespace {
+// A start-up warning also goes to the terminal: a start that fails may have
+// nobody in front of the screen (a launcher, a test, a remote session).
+void StartupWarning(const QString& text, const QString& caption) {
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    std::fprintf(stderr, "koropotto: %s\n", line.toUtf8().constData());
+    std::fflush(stderr);
+    Platform().warning(nullptr, text, caption);
+}
+} // namespace
+
+std::unique_ptr<QLockFile> CheckPrevInstance(const QString& dataPath) {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty())
         dir = QDir::tempPath();
-    const QByteArray key = QCryptographicHash::hash(
-        QFileInfo(programFolder).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex();
+    // Two names of one folder (a link on the way) are one folder.
+    const QFileInfo data(dataPath);
+    const QString folder = data.exists() ? data.canonicalFilePath() : data.absoluteFilePath();
+    const QByteArray key =
+        QCryptographicHash::hash(QDir::cleanPath(folder).toUtf8(), QCryptographicHash::Sha1).toHex();
     const QString name = QStringLiteral("%1/koropotto-%2-%3.lock")
                              .arg(dir)
                              .arg(::getuid())
@@ -36,19 +53,18 @@ std::unique_ptr<QLockFile> CheckPrevInstance(const QString& programFolder) {
     lock->setStaleLockTime(0); // only a live process holds it
     if (lock->tryLock(0))
         return lock;
-    Platform().warning(nullptr, QStringLiteral("既に起動しています。"), ThisBuild().Title);
+    StartupWarning(QStringLiteral("既に起動しています。"), ThisBuild().Title);
     return nullptr;
 }
 
-StartedProgram Main(const QString& programFolder,
-                    const std::function<void(const QString&)>& trace) {
+StartedProgram Main(const QString& dataPath, const std::function<void(const QString&)>& trace) {
     auto step = [&](const char* name) {
         if (trace)
             trace(QString::fromLatin1(name));
     };
     StartedProgram p;
     step("CheckPrevInstance");
-    p.instanceLock = CheckPrevInstance(programFolder);
+    p.instanceLock = CheckPrevInstance(dataPath);
     if (!p.instanceLock)
         return p;
     step("GetVersionInfo");
@@ -71,17 +87,17 @@ StartedProgram Main(const QString& programFolder,
     auto main = std::make_unique<frmMain>();
 
     step("Paths");
-    DataPath = MakeDataPath(QDir::cleanPath(programFolder));
+    DataPath = QDir::cleanPath(dataPath);
     MasterFile = DataPath + u'/' + MasterFileName;
     PreviewFile = DataPath + QStringLiteral("/Temp.htm");
 
-    const QFileInfo data(DataPath);
-    if (!data.isDir()) {
-        const QString cannot = QStringLiteral("データフォルダを作成できませんでした。") +
-                               QStringLiteral("\r\n") + QDir::toNativeSeparators(DataPath);
-        if (data.exists() || !QDir().mkdir(DataPath)) {
+    if (!QFileInfo(DataPath).isDir()) {
+        QString reason;
+        if (!CreateDataFolder(DataPath, &reason)) {
             splash.reset();
-            Platform().warning(nullptr, cannot, WarningCaption);
+            StartupWarning(QStringLiteral("データフォルダを作成できませんでした。\r\n") +
+                               QDir::toNativeSeparators(DataPath) + QStringLiteral("\r\n") + reason,
+                           WarningCaption);
             return p;
         }
         step("FirstRunData");

@@ -44,7 +44,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         QStringList steps;
         bool splashSeen = false;
-        StartedProgram p = Main(folder.path(), [&](const QString& s) {
+        StartedProgram p = Main(folder.filePath("Data"), [&](const QString& s) {
             steps.append(s);
             if (s == QLatin1String("LoadMain")) // the splash is the only window shown
                 for (QWidget* w : QApplication::topLevelWidgets())
@@ -73,17 +73,29 @@ private Q_SLOTS:
         // A second start finds the folder and writes nothing, even what is missing.
         QFile::remove(folder.filePath("Data/サンプル.dat"));
         const QStringList before = filesUnder(folder.path());
-        StartedProgram again = Main(folder.path(), [&](const QString& s) { QVERIFY(s != QLatin1String("FirstRunData")); });
+        StartedProgram again = Main(folder.filePath("Data"), [&](const QString& s) { QVERIFY(s != QLatin1String("FirstRunData")); });
         QVERIFY(again.ok());
         QCOMPARE(filesUnder(folder.path()), before);
         QCOMPARE(again.mainWindow->filSelFile->count(), 0);
         closeMain(again);
     }
 
+    void missingParentsAreMadeToo() {
+        QTemporaryDir home;
+        const QString data = home.filePath(".local/share/koropotto/Data");
+        StartedProgram p = Main(data);
+        QVERIFY(p.ok());
+        QCOMPARE(DataPath, data);
+        QCOMPARE(ReadAll(data + QStringLiteral("/Koumoku.mst")),
+                 ReadAll(QStringLiteral(KOROPOTTO_FIXTURES "/first-run/Koumoku.mst")));
+        QCOMPARE(p.mainWindow->filSelFile->count(), 1);
+        closeMain(p);
+    }
+
     void emptyDataFolderStaysEmpty() {
         QTemporaryDir folder;
         QDir(folder.path()).mkdir("Data");
-        StartedProgram p = Main(folder.path());
+        StartedProgram p = Main(folder.filePath("Data"));
         QVERIFY(p.ok());
         QVERIFY(filesUnder(folder.path()).isEmpty());
         QCOMPARE(p.mainWindow->cboKoumoku[1]->count(), 0);
@@ -92,11 +104,15 @@ private Q_SLOTS:
 
     void secondCopyIsRefused() {
         QTemporaryDir folder;
-        StartedProgram first = Main(folder.path());
+        StartedProgram first = Main(folder.filePath("Data"));
         QVERIFY(first.ok());
         const QStringList before = filesUnder(folder.path());
         QStringList steps;
-        StartedProgram second = Main(folder.path(), [&](const QString& s) { steps.append(s); });
+        // The same folder by another name is the same folder.
+        QVERIFY(QFile::link(folder.path(), folder.path() + QStringLiteral("-link")));
+        StartedProgram second = Main(folder.path() + QStringLiteral("-link/Data"),
+                                     [&](const QString& s) { steps.append(s); });
+        QFile::remove(folder.path() + QStringLiteral("-link"));
         QVERIFY(!second.ok());
         QCOMPARE(steps, QStringList{"CheckPrevInstance"});
         const FakePlatform::Prompt w = fake->take();
@@ -106,9 +122,8 @@ private Q_SLOTS:
         QCOMPARE(filesUnder(folder.path()), before);
         closeMain(first);
 
-        // Another program folder is another program.
-        QTemporaryDir other;
-        StartedProgram elsewhere = Main(other.path());
+        // Another data folder is another program, even beside the first.
+        StartedProgram elsewhere = Main(folder.filePath("Data2"));
         QVERIFY(elsewhere.ok());
         closeMain(elsewhere);
     }
@@ -116,7 +131,7 @@ private Q_SLOTS:
     void staleLockOfACrashedCopyDoesNotCount() {
         QTemporaryDir folder;
         // The lock file of a copy whose process is gone.
-        std::unique_ptr<QLockFile> mine = CheckPrevInstance(folder.path());
+        std::unique_ptr<QLockFile> mine = CheckPrevInstance(folder.filePath("Data"));
         QVERIFY(mine);
         const QString lockPath = mine->fileName();
         mine->unlock();
@@ -127,7 +142,7 @@ private Q_SLOTS:
         QVERIFY(child.waitForFinished());
         WriteAll(lockPath, QByteArray::number(deadPid) + "\nkoropotto\n" +
                                QSysInfo::machineHostName().toUtf8() + "\n");
-        StartedProgram p = Main(folder.path());
+        StartedProgram p = Main(folder.filePath("Data"));
         QVERIFY(p.ok());
         closeMain(p);
     }
@@ -135,11 +150,12 @@ private Q_SLOTS:
     void dataPathThatIsAFileEndsTheProgram() {
         QTemporaryDir folder;
         WriteAll(folder.filePath("Data"), "not a folder");
-        StartedProgram p = Main(folder.path());
+        StartedProgram p = Main(folder.filePath("Data"));
         QVERIFY(!p.ok());
         const FakePlatform::Prompt w = fake->take();
         QCOMPARE(w.kind, QStringLiteral("warning"));
-        QCOMPARE(w.text, QStringLiteral("データフォルダを作成できませんでした。\r\n") + folder.filePath("Data"));
+        QCOMPARE(w.text, QStringLiteral("データフォルダを作成できませんでした。\r\n") +
+                             folder.filePath("Data") + QStringLiteral("\r\nFile exists"));
         QCOMPARE(ReadAll(folder.filePath("Data")), QByteArray("not a folder"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Data"});
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -1,0 +1,55 @@
+#include "DataFolder.h"
+
+#include "startup/VersionInfo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+QString PerUserDataPath() {
+    // The same folder as AppDataLocation for the application "koropotto" with
+    // no organisation, without depending on the application object's names.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/koropotto/Data");
+}
+
+DataFolder ChooseDataFolder(const QString& programFolder, const QString& requested) {
+    if (!requested.isEmpty())
+        return {QDir::cleanPath(QDir::current().absoluteFilePath(requested)),
+                DataFolderKind::Chosen};
+    const QString beside = MakeDataPath(QDir::cleanPath(programFolder));
+    // A plain file by that name counts too: start-up then refuses to run
+    // rather than keep the seller's data somewhere unexpected.
+    if (QFileInfo::exists(beside))
+        return {beside, DataFolderKind::Portable};
+    return {QDir::cleanPath(PerUserDataPath()), DataFolderKind::PerUser};
+}
+
+bool CreateDataFolder(const QString& path, QString* reason) {
+    const QByteArray native = QFile::encodeName(QDir::cleanPath(path));
+    for (qsizetype end = 1; end <= native.size(); ++end) {
+        if (end < native.size() && native[end] != '/')
+            continue;
+        const QByteArray part = native.left(end);
+        struct stat st {};
+        int error = 0;
+        if (::stat(part.constData(), &st) == 0) {
+            if (S_ISDIR(st.st_mode))
+                continue;
+            error = end == native.size() ? EEXIST : ENOTDIR;
+        } else if (::mkdir(part.constData(), 0700) == 0) {
+            continue;
+        } else {
+            error = errno;
+        }
+        if (reason)
+            *reason = QString::fromLocal8Bit(std::strerror(error));
+        return false;
+    }
+    return true;
+}
