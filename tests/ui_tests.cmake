@@ -14,3 +14,10 @@ koropotto_test(tst_EndToEnd SOURCES output/tst_EndToEnd.cpp LIBS ${PREVIEW_LIBS}
 koropotto_test(tst_PreviewLoading SOURCES output/tst_PreviewLoading.cpp LIBS ${UI_LIBS})
 set_target_properties(tst_PreviewLoading PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
 add_dependencies(tst_PreviewLoading koropotto_preview)
+koropotto_test(tst_TopMost SOURCES platform/tst_TopMost.cpp LIBS ${UI_LIBS})
+# The same on a build without xcb: the platform files compiled here, where the
+# xcb switch is off, and nothing linked against libxcb.
+set(SRC ${CMAKE_SOURCE_DIR}/src)
+koropotto_test(tst_TopMostNoXcb
+  SOURCES platform/tst_TopMost.cpp ${SRC}/platform/QtPlatform.cpp ${SRC}/platform/KeepAbove.cpp ${SRC}/platform/Colors.cpp
+  LIBS koropotto_core Qt6::Widgets)

@@ -1,5 +1,6 @@
 #include "basMain.h"
 
+#include "InstallLayout.h"
 #include "editor/frmMain.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
@@ -13,6 +14,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLockFile>
 #include <QScreen>
 #include <QStandardPaths>
@@ -33,6 +35,14 @@ void StartupWarning(const QString& text, const QString& caption) {
     std::fprintf(stderr, "koropotto: %s\n", line.toUtf8().constData());
     std::fflush(stderr);
     Platform().warning(nullptr, text, caption);
+}
+
+// The icon the desktop installs, at each size drawn.
+QIcon AppIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/" KOROPOTTO_APP_ID ".png").arg(size));
+    return icon;
 }
 } // namespace
 
@@ -71,6 +81,11 @@ StartedProgram Main(const QString& dataPath, const std::function<void(const QStr
     GetVersionInfo();
     HistoryText = MakeHistoryText();
     SplashMode = true;
+
+    // Docks, task bars and Wayland match the windows to the desktop entry and
+    // its icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KOROPOTTO_APP_ID));
+    QApplication::setWindowIcon(AppIcon());
 
     // Controls without a font of their own (buttons, menus, message boxes)
     // take the Japanese UI font too, rather than a Latin one with fallbacks.

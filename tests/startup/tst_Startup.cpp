@@ -64,6 +64,13 @@ private Q_SLOTS:
         QCOMPARE(ReadAll(folder.filePath("Data/サンプル.dat")),
                  ReadAll(QStringLiteral(KOROPOTTO_FIXTURES "/first-run/sample.dat")));
         QVERIFY(p.mainWindow->isVisible());
+        // The desktop finds the entry and the icon by these.
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("io.github.koropotto.Koropotto"));
+        const QIcon icon = p.mainWindow->windowIcon();
+        for (int size : {16, 32, 48, 64, 128, 256})
+            QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
+        QCOMPARE(icon.pixmap(48).toImage().pixelColor(1, 1).alpha(), 0); // drawn, not a blank square
+        QVERIFY(icon.pixmap(48).toImage().pixelColor(24, 30).alpha() > 200);
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<frmVer*>(w) || !w->isVisible());
         QCOMPARE(p.mainWindow->filSelFile->count(), 1);
