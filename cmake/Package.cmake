@@ -14,9 +14,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.example.com/koropotto/")
+# The summary above becomes the first line; this the long description.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Koropotto (ころぽっと) helps a seller on the Yahoo! Auctions Japan site
+    "Koropotto (ころぽっと) helps a seller on the Yahoo! Auctions Japan site
 prepare the description of each listing. Descriptions are kept as named
 templates: a title, up to three pictures, a highlight line, a frame style
 and up to nine item rows. It builds the HTML fragment for the listing form,

@@ -21,3 +21,10 @@ set(SRC ${CMAKE_SOURCE_DIR}/src)
 koropotto_test(tst_TopMostNoXcb
   SOURCES platform/tst_TopMost.cpp ${SRC}/platform/QtPlatform.cpp ${SRC}/platform/KeepAbove.cpp ${SRC}/platform/Colors.cpp
   LIBS koropotto_core Qt6::Widgets)
+
+# Installs into a scratch folder and starts the installed program as an
+# ordinary user (skipped when not root).
+add_test(NAME install_and_start
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install/install_and_start.sh ${CMAKE_BINARY_DIR}
+                 $<TARGET_FILE:tst_PreviewLoading>)
+set_tests_properties(install_and_start PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
