@@ -14,7 +14,7 @@ build=(
 )
 packaging=(dpkg-dev file)
 testing=(
-  xvfb xauth clang libclang-rt-14-dev libbenchmark-dev
+  xvfb xauth xdotool clang libclang-rt-14-dev libbenchmark-dev
   desktop-file-utils appstream lintian man-db "${packaging[@]}"
 )
 packages=()

@@ -115,6 +115,27 @@ grep -q "データフォルダを作成できませんでした。 $dest/usr/sha
 [ ! -e "$dest/usr/share/koropotto" ] || fail "something was created under an unwritable folder"
 echo "ok: an unwritable --data is refused with the system's reason"
 
+# On an X server the warning can be answered; the program then ends by itself
+# with status 1.
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+  coproc XVFB { exec Xvfb -displayfd 1 -ac -nolisten tcp -screen 0 1024x768x24 2>/dev/null; }
+  pids+=("$XVFB_PID")
+  read -r -t 10 display <&"${XVFB[0]}" || fail "Xvfb did not start"
+  (cd "$dest/usr/bin" && as_user "$h" DISPLAY=":$display" QT_QPA_PLATFORM=xcb timeout 30 "$bin" \
+    --data "$dest/usr/share/koropotto/Data") >"$work/out" 2>&1 &
+  app=$!
+  DISPLAY=":$display" timeout 20 xdotool search --sync --name "注意" windowfocus --sync >/dev/null ||
+    fail "no warning window on the X server"
+  DISPLAY=":$display" xdotool key Return
+  status=0
+  wait "$app" || status=$?
+  kill "$XVFB_PID" 2>/dev/null || true
+  [ "$status" -eq 1 ] || { cat "$work/out"; fail "after the warning the program ended with status $status, not 1"; }
+  echo "ok: after the warning is answered the program exits with status 1"
+else
+  echo "skip: no Xvfb or xdotool, the exit status after the warning is not checked"
+fi
+
 # The installed layout: a program in bin/ finds the preview library in the
 # library folder (the preview test, copied beside the installed program, opens
 # a preview through it).
