@@ -46,6 +46,8 @@ bool SetKeepAboveX11(QWidget* window, bool onTop) {
 #else
 
 // Built without xcb: the caller falls back to Qt's window flag.
-bool SetKeepAboveX11(QWidget*, bool) { return false; }
+bool SetKeepAboveX11(QWidget*, bool) {
+    return false;
+}
 
 #endif

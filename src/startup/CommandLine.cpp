@@ -43,7 +43,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         // Qt names the program by its full path, or not at all before the
         // application object exists.
         const QString text = parser.helpText();
-        result.Text = QStringLiteral("Usage: %1 [options]").arg(name) + text.mid(text.indexOf(u'\n'));
+        result.Text =
+            QStringLiteral("Usage: %1 [options]").arg(name) + text.mid(text.indexOf(u'\n'));
         return result;
     }
     if (!ok) {

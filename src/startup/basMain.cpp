@@ -54,7 +54,8 @@ std::unique_ptr<QLockFile> CheckPrevInstance(const QString& dataPath) {
     const QFileInfo data(dataPath);
     const QString folder = data.exists() ? data.canonicalFilePath() : data.absoluteFilePath();
     const QByteArray key =
-        QCryptographicHash::hash(QDir::cleanPath(folder).toUtf8(), QCryptographicHash::Sha1).toHex();
+        QCryptographicHash::hash(QDir::cleanPath(folder).toUtf8(), QCryptographicHash::Sha1)
+            .toHex();
     const QString name = QStringLiteral("%1/koropotto-%2-%3.lock")
                              .arg(dir)
                              .arg(::getuid())

@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
     if (line.What != CommandLine::Run)
         return Answer(line);
 
-    const DataFolder data = ChooseDataFolder(QCoreApplication::applicationDirPath(), line.DataFolder);
+    const DataFolder data =
+        ChooseDataFolder(QCoreApplication::applicationDirPath(), line.DataFolder);
     StartedProgram program = Main(data.Path);
     if (!program.ok())
         return 1;

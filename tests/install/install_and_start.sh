@@ -28,6 +28,8 @@ dest=$work/dest
 DESTDIR=$dest cmake --install "$build" --prefix /usr >/dev/null
 bin=$dest/usr/bin/koropotto
 [ -x "$bin" ] || fail "no program at usr/bin/koropotto"
+library=$(find "$dest/usr/lib" -name libkoropotto_preview.so)
+[ -n "$library" ] || fail "no preview library under usr/lib"
 
 # A home of nobody's own, with the folders the desktop would give it.
 new_home() {
@@ -85,7 +87,7 @@ echo "ok: first-run data in \$XDG_DATA_HOME/koropotto/Data"
 h3=$(new_home home-portable)
 portable=$work/portable
 mkdir -p "$portable/Data"
-cp "$bin" "$dest/usr/lib/koropotto/libkoropotto_preview.so" "$portable/"
+cp "$bin" "$library" "$portable/"
 printf 'x' >"$portable/Data/mine.dat"
 chown -R $nobody:$nobody "$portable"
 (cd "$dest/usr/bin" && as_user "$h3" timeout 30 "$portable/koropotto" >/dev/null 2>&1) &
