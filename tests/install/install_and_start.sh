@@ -30,6 +30,11 @@ bin=$dest/usr/bin/koropotto
 [ -x "$bin" ] || fail "no program at usr/bin/koropotto"
 library=$(find "$dest/usr/lib" -name libkoropotto_preview.so)
 [ -n "$library" ] || fail "no preview library under usr/lib"
+# The installed metadata, desktop entry and icon as AppStream sees them together.
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate-tree --no-net "$dest" >"$work/out" 2>&1 || { cat "$work/out"; fail "appstreamcli validate-tree"; }
+  echo "ok: appstreamcli validate-tree on the installed files"
+fi
 
 # A home of nobody's own, with the folders the desktop would give it.
 new_home() {
