@@ -2,6 +2,7 @@
 // bare window with a menu bar, and prints "shown" once the window has painted,
 // then exits. Driven by startup.py, which times it and reads its peak memory.
 #include "output/BrowserEngine.h"
+#include "shared/VersionInfo.h"
 #include "startup/basMain.h"
 #include "editor/frmMain.h"
 
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
     const bool verbose = qEnvironmentVariableIsSet("PROBE_TRACE");
-    StartedProgram program = Main(folder, [&](const QString& step) {
+    StartedProgram program = Main(MakeDataPath(folder), [&](const QString& step) {
         if (verbose)
             std::fprintf(stderr, "%6.1f ms %s\n", clock.nsecsElapsed() / 1e6, qPrintable(step));
     });

@@ -1,12 +1,32 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the program and the tests need,
-# only those that are missing; uses sudo when not root.
+# Installs the Debian 12 packages for the roles named (build, test, package;
+# default build), only those that are missing; uses sudo when not root.
+#   build    building and running the program
+#   test     build + what the test command uses (X server for the UI tests,
+#            clang for the fuzzer, libbenchmark, the validators, lintian)
+#   package  build + what CPack needs to make the Debian package
 set -euo pipefail
-packages=(
-  cmake make g++ clang libclang-rt-14-dev pkg-config
-  qt6-base-dev qt6-declarative-dev qt6-webengine-dev qt6-image-formats-plugins libgl-dev libxcb1-dev
-  libbenchmark-dev fonts-ipafont-gothic xvfb xauth
+build=(
+  cmake make g++ pkg-config
+  qt6-base-dev qt6-webengine-dev libgl-dev libxcb1-dev
+  # at run time: the Japanese font, picture formats, Qt's Japanese texts, Wayland
+  fonts-ipafont-gothic qt6-image-formats-plugins qt6-translations-l10n qt6-wayland
 )
+packaging=(dpkg-dev file)
+testing=(
+  xvfb xauth xdotool clang libclang-rt-14-dev libbenchmark-dev
+  desktop-file-utils appstream lintian man-db "${packaging[@]}"
+)
+packages=()
+[ $# -eq 0 ] && set -- build
+for role in "$@"; do
+  case "$role" in
+    build) packages+=("${build[@]}") ;;
+    test) packages+=("${build[@]}" "${testing[@]}") ;;
+    package) packages+=("${build[@]}" "${packaging[@]}") ;;
+    *) echo "install-deps.sh: unknown role '$role' (build, test, package)" >&2; exit 2 ;;
+  esac
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,11 +1,20 @@
 # Windows, controls and the program itself.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+
+# xcb only serves keep-on-top on X; without it Qt's window flag does the job.
+find_package(PkgConfig QUIET)
+if(PkgConfig_FOUND)
+  pkg_check_modules(XCB QUIET IMPORTED_TARGET xcb)
+endif()
+option(KOROPOTTO_XCB "Keep-on-top through the X window manager (needs libxcb)" ${XCB_FOUND})
+if(KOROPOTTO_XCB AND NOT XCB_FOUND)
+  message(FATAL_ERROR "KOROPOTTO_XCB is on but xcb was not found (libxcb1-dev)")
+endif()
 
 add_library(koropotto_ui STATIC
   platform/Colors.cpp
   platform/ControlTable.cpp
   platform/FileListBox.cpp
+  platform/KeepAbove.cpp
   platform/Frame.cpp
   platform/QtPlatform.cpp
   platform/Twips.cpp
@@ -27,7 +36,11 @@ add_library(koropotto_ui STATIC
   output/BrowserEngine.cpp
   output/PreviewWindow.cpp
 )
-target_link_libraries(koropotto_ui PUBLIC koropotto_core Qt6::Widgets PkgConfig::XCB ${CMAKE_DL_LIBS})
+target_link_libraries(koropotto_ui PUBLIC koropotto_core Qt6::Widgets ${CMAKE_DL_LIBS})
+if(KOROPOTTO_XCB)
+  target_link_libraries(koropotto_ui PRIVATE PkgConfig::XCB)
+  set_source_files_properties(platform/KeepAbove.cpp PROPERTIES COMPILE_DEFINITIONS KOROPOTTO_HAVE_XCB=1)
+endif()
 
 # The preview window and the browser engine, loaded at the first preview.
 add_library(koropotto_preview SHARED
@@ -47,3 +60,16 @@ add_executable(koropotto startup/main.cpp)
 target_link_libraries(koropotto PRIVATE koropotto_ui)
 set_target_properties(koropotto PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
 add_dependencies(koropotto koropotto_preview)
+
+# The window icon, from the same pictures the desktop installs.
+set(icon_files)
+foreach(size ${KOROPOTTO_ICON_SIZES})
+  list(APPEND icon_files ${CMAKE_SOURCE_DIR}/share/linux/icons/${size}x${size}/${KOROPOTTO_APP_ID}.png)
+endforeach()
+qt_add_resources(koropotto_ui koropotto_icons PREFIX /icons BASE ${CMAKE_SOURCE_DIR}/share/linux/icons
+                 FILES ${icon_files})
+
+install(TARGETS koropotto RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Loaded with dlopen, so no execute bit.
+install(TARGETS koropotto_preview LIBRARY DESTINATION ${KOROPOTTO_PREVIEW_INSTALL_DIR}
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)

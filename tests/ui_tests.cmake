@@ -17,3 +17,17 @@ add_dependencies(tst_PreviewLoading koropotto_preview)
 koropotto_test(tst_EditorRules SOURCES rules/tst_EditorRules.cpp LIBS koropotto_core)
 koropotto_test(tst_ModalHelper SOURCES support/tst_ModalHelper.cpp LIBS Qt6::Widgets)
 koropotto_test(tst_PreviewContent SOURCES output/tst_PreviewContent.cpp LIBS ${PREVIEW_LIBS} Qt6::Network)
+koropotto_test(tst_TopMost SOURCES platform/tst_TopMost.cpp LIBS ${UI_LIBS})
+# The same on a build without xcb: the platform files compiled here, where the
+# xcb switch is off, and nothing linked against libxcb.
+set(SRC ${CMAKE_SOURCE_DIR}/src)
+koropotto_test(tst_TopMostNoXcb
+  SOURCES platform/tst_TopMost.cpp ${SRC}/platform/QtPlatform.cpp ${SRC}/platform/KeepAbove.cpp ${SRC}/platform/Colors.cpp
+  LIBS koropotto_core Qt6::Widgets)
+
+# Installs into a scratch folder and starts the installed program as an
+# ordinary user (skipped when not root).
+add_test(NAME install_and_start
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install/install_and_start.sh ${CMAKE_BINARY_DIR}
+                 $<TARGET_FILE:tst_PreviewLoading>)
+set_tests_properties(install_and_start PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)

@@ -1,5 +1,6 @@
 #include "PreviewWindow.h"
 
+#include "output/PreviewLibrary.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
@@ -41,8 +42,7 @@ Factory FindFactory(QString* error) {
     // Already in the process (a test links it directly)?
     if (void* f = ::dlsym(RTLD_DEFAULT, "koropotto_create_preview"))
         return reinterpret_cast<Factory>(f);
-    static QLibrary library(QCoreApplication::applicationDirPath() +
-                            QStringLiteral("/libkoropotto_preview.so"));
+    static QLibrary library(FindPreviewLibrary(QCoreApplication::applicationDirPath()));
     if (!library.isLoaded() && !library.load()) {
         *error = library.errorString();
         return nullptr;

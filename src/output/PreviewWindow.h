@@ -8,8 +8,8 @@
 class QDialog;
 class QWidget;
 
-// The preview window lives in a library of its own (libkoropotto_preview.so
-// beside the program), loaded at the first preview, so the browser engine
+// The preview window lives in a library of its own (libkoropotto_preview.so,
+// see FindPreviewLibrary), loaded at the first preview, so the browser engine
 // costs nothing until a seller asks for it.
 using LinkOpener = std::function<void(const QUrl&)>;
 

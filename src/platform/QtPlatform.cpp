@@ -1,6 +1,7 @@
 #include "QtPlatform.h"
 
 #include "platform/Colors.h"
+#include "platform/KeepAbove.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,9 +13,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QWidget>
-#include <QWindow>
-
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -29,38 +27,6 @@ QString Plain(const QString& text) {
 void Message(QWidget* parent, QMessageBox::Icon icon, const QString& text, const QString& caption) {
     QMessageBox box(icon, caption, Plain(text), QMessageBox::Ok, parent);
     box.exec();
-}
-
-// The window manager's keep-above state (EWMH), changed on a mapped window
-// without moving, resizing or activating it.
-bool SetKeepAboveX11(QWidget* window, bool onTop) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window->windowHandle())
-        return false;
-    xcb_connection_t* c = x11->connection();
-    auto atom = [c](const char* name) {
-        xcb_intern_atom_reply_t* r =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
-        xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
-        free(r);
-        return a;
-    };
-    const xcb_atom_t state = atom("_NET_WM_STATE");
-    const xcb_atom_t above = atom("_NET_WM_STATE_ABOVE");
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = xcb_window_t(window->windowHandle()->winId());
-    ev.type = state;
-    ev.data.data32[0] = onTop ? 1 : 0; // _NET_WM_STATE_ADD / _REMOVE
-    ev.data.data32[1] = above;
-    ev.data.data32[3] = 1; // source: a normal application
-    xcb_send_event(c, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&ev));
-    xcb_flush(c);
-    return true;
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "basMain.h"
 
+#include "InstallLayout.h"
 #include "editor/frmMain.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
+#include "startup/DataFolder.h"
 #include "storage/FirstRunData.h"
 #include "shared/VersionInfo.h"
 #include "version/frmVer.h"
@@ -11,22 +13,48 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLockFile>
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <cstdio>
 #include <unistd.h>
 
 StartedProgram::StartedProgram() = default;
 StartedProgram::StartedProgram(StartedProgram&&) noexcept = default;
 StartedProgram::~StartedProgram() = default;
 
-std::unique_ptr<QLockFile> CheckPrevInstance(const QString& programFolder) {
+namespace {
+// A start-up warning also goes to the terminal: a start that fails may have
+// nobody in front of the screen (a launcher, a test, a remote session).
+void StartupWarning(const QString& text, const QString& caption) {
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    std::fprintf(stderr, "koropotto: %s\n", line.toUtf8().constData());
+    std::fflush(stderr);
+    Platform().warning(nullptr, text, caption);
+}
+
+// The icon the desktop installs, at each size drawn.
+QIcon AppIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/" KOROPOTTO_APP_ID ".png").arg(size));
+    return icon;
+}
+} // namespace
+
+std::unique_ptr<QLockFile> CheckPrevInstance(const QString& dataPath) {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty())
         dir = QDir::tempPath();
-    const QByteArray key = QCryptographicHash::hash(
-        QFileInfo(programFolder).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex();
+    // Two names of one folder (a link on the way) are one folder.
+    const QFileInfo data(dataPath);
+    const QString folder = data.exists() ? data.canonicalFilePath() : data.absoluteFilePath();
+    const QByteArray key =
+        QCryptographicHash::hash(QDir::cleanPath(folder).toUtf8(), QCryptographicHash::Sha1)
+            .toHex();
     const QString name = QStringLiteral("%1/koropotto-%2-%3.lock")
                              .arg(dir)
                              .arg(::getuid())
@@ -35,26 +63,30 @@ std::unique_ptr<QLockFile> CheckPrevInstance(const QString& programFolder) {
     lock->setStaleLockTime(0); // only a live process holds it
     if (lock->tryLock(0))
         return lock;
-    Platform().warning(nullptr, QStringLiteral("既に起動しています。"), ThisBuild().Title);
+    StartupWarning(QStringLiteral("既に起動しています。"), ThisBuild().Title);
     return nullptr;
 }
 
-StartedProgram Main(const QString& programFolder,
-                    const std::function<void(const QString&)>& trace) {
+StartedProgram Main(const QString& dataPath, const std::function<void(const QString&)>& trace) {
     auto step = [&](const char* name) {
         if (trace)
             trace(QString::fromLatin1(name));
     };
     StartedProgram p;
     step("CheckPrevInstance");
-    p.instanceLock = CheckPrevInstance(programFolder);
+    p.instanceLock = CheckPrevInstance(dataPath);
     if (!p.instanceLock)
         return p;
     step("GetVersionInfo");
     // The paths are plain text work, settled with the version data so that
     // every window gets one finished context.
-    p.context = MakeAppContext(MakeDataPath(QDir::cleanPath(programFolder)));
+    p.context = MakeAppContext(QDir::cleanPath(dataPath));
     const AppContext& app = p.context;
+
+    // Docks, task bars and Wayland match the windows to the desktop entry and
+    // its icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KOROPOTTO_APP_ID));
+    QApplication::setWindowIcon(AppIcon());
 
     // Controls without a font of their own (buttons, menus, message boxes)
     // take the Japanese UI font too, rather than a Latin one with fallbacks.
@@ -72,20 +104,20 @@ StartedProgram Main(const QString& programFolder,
 
     step("Paths");
     const QString& DataPath = app.DataPath;
-    const QFileInfo data(DataPath);
-    if (!data.isDir()) {
-        const QString cannot = QStringLiteral("データフォルダを作成できませんでした。") +
-                               QStringLiteral("\r\n") + QDir::toNativeSeparators(DataPath);
-        if (data.exists()) {
+    if (!QFileInfo(DataPath).isDir()) {
+        const QString cannot = QStringLiteral("データフォルダを作成できませんでした。\r\n") +
+                               QDir::toNativeSeparators(DataPath) + QStringLiteral("\r\n");
+        QString reason;
+        if (!CreateParentFolders(DataPath, &reason)) {
             splash.reset();
-            Platform().warning(nullptr, cannot, WarningCaption);
+            StartupWarning(cannot + reason, WarningCaption);
             return p;
         }
         step("FirstRunData");
         const StoreResult r = CreateDataFolder(DataPath);
         if (!r) {
             splash.reset();
-            Platform().warning(nullptr, cannot + QStringLiteral("\r\n") + r.message, WarningCaption);
+            StartupWarning(cannot + r.message, WarningCaption);
             return p;
         }
     }

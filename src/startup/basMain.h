@@ -22,12 +22,13 @@ struct StartedProgram {
     ~StartedProgram();
 };
 
-// Start-up for a program living in programFolder. `trace`, when given, hears
-// the name of each step as it is taken.
-StartedProgram Main(const QString& programFolder,
+// Start-up on the data folder dataPath (see ChooseDataFolder), created with
+// the first-run data when missing. `trace`, when given, hears the name of each
+// step as it is taken. Start-up warnings also go to stderr.
+StartedProgram Main(const QString& dataPath,
                     const std::function<void(const QString&)>& trace = {});
 
-// Takes the lock that says a copy runs for this user and this program folder;
+// Takes the lock that says a copy runs for this user on this data folder;
 // when another copy holds it, warns "既に起動しています。" and returns null. A
 // lock left by a copy that crashed does not count.
-std::unique_ptr<QLockFile> CheckPrevInstance(const QString& programFolder);
+std::unique_ptr<QLockFile> CheckPrevInstance(const QString& dataPath);

@@ -41,7 +41,7 @@ private Q_SLOTS:
         FakePlatform fake;
         fake.useRealClipboard = true;
         QTemporaryDir folder;
-        StartedProgram program = Main(folder.path());
+        StartedProgram program = Main(folder.filePath("Data"));
         QVERIFY(program.ok());
         frmMain* w = program.mainWindow.get();
         QVERIFY(QTest::qWaitForWindowExposed(w));

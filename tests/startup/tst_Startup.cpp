@@ -86,7 +86,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         QStringList steps;
         bool splashSeen = false;
-        StartedProgram p = Main(folder.path(), [&](const QString& s) {
+        StartedProgram p = Main(folder.filePath("Data"), [&](const QString& s) {
             steps.append(s);
             if (s == QLatin1String("LoadMain")) // the splash is the only window shown
                 for (QWidget* w : QApplication::topLevelWidgets())
@@ -106,6 +106,13 @@ private Q_SLOTS:
         QCOMPARE(ReadAll(folder.filePath("Data/サンプル.dat")),
                  ReadAll(QStringLiteral(KOROPOTTO_FIXTURES "/first-run/sample.dat")));
         QVERIFY(p.mainWindow->isVisible());
+        // The desktop finds the entry and the icon by these.
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("io.github.koropotto.Koropotto"));
+        const QIcon icon = p.mainWindow->windowIcon();
+        for (int size : {16, 32, 48, 64, 128, 256})
+            QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
+        QCOMPARE(icon.pixmap(48).toImage().pixelColor(1, 1).alpha(), 0); // drawn, not a blank square
+        QVERIFY(icon.pixmap(48).toImage().pixelColor(24, 30).alpha() > 200);
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<frmVer*>(w) || !w->isVisible());
         QCOMPARE(p.mainWindow->filSelFile->count(), 1);
@@ -115,7 +122,7 @@ private Q_SLOTS:
         // A second start finds the folder and writes nothing, even what is missing.
         QFile::remove(folder.filePath("Data/サンプル.dat"));
         const QStringList before = filesUnder(folder.path());
-        StartedProgram again = Main(folder.path(), [&](const QString& s) { QVERIFY(s != QLatin1String("FirstRunData")); });
+        StartedProgram again = Main(folder.filePath("Data"), [&](const QString& s) { QVERIFY(s != QLatin1String("FirstRunData")); });
         QVERIFY(again.ok());
         QCOMPARE(filesUnder(folder.path()), before);
         QCOMPARE(again.mainWindow->filSelFile->count(), 0);
@@ -143,7 +150,7 @@ private Q_SLOTS:
         WriteAll(TempPathFor(data + "/a.dat"), "left by a killed save");
 
         FifoWatchdog watchdog(fifos, 10000);
-        StartedProgram p = Main(folder.path());
+        StartedProgram p = Main(folder.filePath("Data"));
         QVERIFY2(!watchdog.stop(), "start-up blocked on a FIFO");
         QVERIFY(p.ok());
         QVERIFY(p.mainWindow->isVisible());
@@ -162,7 +169,7 @@ private Q_SLOTS:
         const QString left = TempPathFor(folder.filePath("Data"));
         QVERIFY(QDir().mkdir(left));
         WriteAll(left + "/Koumoku.mst", "[項目名]\r\n01=●商");
-        StartedProgram p = Main(folder.path());
+        StartedProgram p = Main(folder.filePath("Data"));
         QVERIFY(p.ok());
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"Data"});
@@ -183,7 +190,7 @@ private Q_SLOTS:
         if (!fs.mounted())
             QSKIP(qPrintable(fs.why()));
         QVERIFY(fs.fill());
-        StartedProgram p = Main(folder);
+        StartedProgram p = Main(folder + QStringLiteral("/Data"));
         QVERIFY(!p.ok());
         const FakePlatform::Prompt w = fake->take();
         QCOMPARE(w.kind, FakePlatform::Warning);
@@ -195,10 +202,23 @@ private Q_SLOTS:
             QVERIFY(!v->isVisible());
     }
 
+
+    void missingParentsAreMadeToo() {
+        QTemporaryDir home;
+        const QString data = home.filePath(".local/share/koropotto/Data");
+        StartedProgram p = Main(data);
+        QVERIFY(p.ok());
+        QCOMPARE(p.context.DataPath, data);
+        QCOMPARE(ReadAll(data + QStringLiteral("/Koumoku.mst")),
+                 ReadAll(QStringLiteral(KOROPOTTO_FIXTURES "/first-run/Koumoku.mst")));
+        QCOMPARE(p.mainWindow->filSelFile->count(), 1);
+        closeMain(p);
+    }
+
     void emptyDataFolderStaysEmpty() {
         QTemporaryDir folder;
         QDir(folder.path()).mkdir("Data");
-        StartedProgram p = Main(folder.path());
+        StartedProgram p = Main(folder.filePath("Data"));
         QVERIFY(p.ok());
         QVERIFY(filesUnder(folder.path()).isEmpty());
         QCOMPARE(p.mainWindow->cboKoumoku[1]->count(), 0);
@@ -207,11 +227,15 @@ private Q_SLOTS:
 
     void secondCopyIsRefused() {
         QTemporaryDir folder;
-        StartedProgram first = Main(folder.path());
+        StartedProgram first = Main(folder.filePath("Data"));
         QVERIFY(first.ok());
         const QStringList before = filesUnder(folder.path());
         QStringList steps;
-        StartedProgram second = Main(folder.path(), [&](const QString& s) { steps.append(s); });
+        // The same folder by another name is the same folder.
+        QVERIFY(QFile::link(folder.path(), folder.path() + QStringLiteral("-link")));
+        StartedProgram second = Main(folder.path() + QStringLiteral("-link/Data"),
+                                     [&](const QString& s) { steps.append(s); });
+        QFile::remove(folder.path() + QStringLiteral("-link"));
         QVERIFY(!second.ok());
         QCOMPARE(steps, QStringList{"CheckPrevInstance"});
         const FakePlatform::Prompt w = fake->take();
@@ -221,9 +245,8 @@ private Q_SLOTS:
         QCOMPARE(filesUnder(folder.path()), before);
         closeMain(first);
 
-        // Another program folder is another program.
-        QTemporaryDir other;
-        StartedProgram elsewhere = Main(other.path());
+        // Another data folder is another program, even beside the first.
+        StartedProgram elsewhere = Main(folder.filePath("Data2"));
         QVERIFY(elsewhere.ok());
         closeMain(elsewhere);
     }
@@ -231,7 +254,7 @@ private Q_SLOTS:
     void staleLockOfACrashedCopyDoesNotCount() {
         QTemporaryDir folder;
         // The lock file of a copy whose process is gone.
-        std::unique_ptr<QLockFile> mine = CheckPrevInstance(folder.path());
+        std::unique_ptr<QLockFile> mine = CheckPrevInstance(folder.filePath("Data"));
         QVERIFY(mine);
         const QString lockPath = mine->fileName();
         mine->unlock();
@@ -242,7 +265,7 @@ private Q_SLOTS:
         QVERIFY(child.waitForFinished());
         WriteAll(lockPath, QByteArray::number(deadPid) + "\nkoropotto\n" +
                                QSysInfo::machineHostName().toUtf8() + "\n");
-        StartedProgram p = Main(folder.path());
+        StartedProgram p = Main(folder.filePath("Data"));
         QVERIFY(p.ok());
         closeMain(p);
     }
@@ -250,11 +273,12 @@ private Q_SLOTS:
     void dataPathThatIsAFileEndsTheProgram() {
         QTemporaryDir folder;
         WriteAll(folder.filePath("Data"), "not a folder");
-        StartedProgram p = Main(folder.path());
+        StartedProgram p = Main(folder.filePath("Data"));
         QVERIFY(!p.ok());
         const FakePlatform::Prompt w = fake->take();
         QCOMPARE(w.kind, FakePlatform::Warning);
-        QCOMPARE(w.text, QStringLiteral("データフォルダを作成できませんでした。\r\n") + folder.filePath("Data"));
+        QCOMPARE(w.text, QStringLiteral("データフォルダを作成できませんでした。\r\n") +
+                             folder.filePath("Data") + QStringLiteral("\r\nFile exists"));
         QCOMPARE(ReadAll(folder.filePath("Data")), QByteArray("not a folder"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Data"});
         for (QWidget* w : QApplication::topLevelWidgets())

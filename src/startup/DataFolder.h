@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// Where the seller's data lives, and why there.
+enum class DataFolderKind {
+    Chosen,   // named on the command line
+    Portable, // "Data" beside the program: the whole folder moves as one
+    PerUser,  // the desktop's per-user data folder
+};
+
+struct DataFolder {
+    QString Path;
+    DataFolderKind Kind = DataFolderKind::PerUser;
+};
+
+// $XDG_DATA_HOME/koropotto/Data, by default ~/.local/share/koropotto/Data.
+QString PerUserDataPath();
+
+// `requested` (made absolute against the current folder) when not empty; else
+// "Data" beside the program when anything by that name is there; else the
+// per-user folder. Nothing is created.
+DataFolder ChooseDataFolder(const QString& programFolder, const QString& requested);
+
+// Creates the missing folders above `path` (mode 0700, as the desktop's
+// base-directory rules ask), not `path` itself: the data folder is built whole
+// by the first run. Fails when something other than a folder stands at `path`
+// or on the way. On failure returns false with the system's reason.
+bool CreateParentFolders(const QString& path, QString* reason);
