@@ -36,13 +36,13 @@ def build_type(build):
 def main():
     a = argparse.ArgumentParser(description=__doc__)
     a.add_argument("build", nargs="?", default="build")
-    a.add_argument("--runs", type=int, help="interleaved runs a figure (default 11, quick 3)")
+    a.add_argument("--runs", type=int, help="interleaved runs a figure (default 15, quick 3)")
     a.add_argument("--quick", action="store_true", help="few runs, for trying the harness")
     a.add_argument("--cores", type=int, help="also a second table with every process on "
                    "the first N cores (taskset)")
     a.add_argument("--only", help="comma-separated groups: " + ",".join(GROUPS))
     args = a.parse_args()
-    runs = args.runs or (3 if args.quick else 11)
+    runs = args.runs or (3 if args.quick else 15)
     groups = args.only.split(",") if args.only else list(GROUPS)
     for g in groups:
         if g not in GROUPS:

@@ -78,7 +78,8 @@ def figures(ctx):
                     fresh()
                 return once(ctx, [ctx.exe("bench", "bare_window")], env)
 
-            p, b = interleaved(ctx.runs, program, bare)
+            # Cheap runs: twice as many, since a start-up is the easiest to disturb.
+            p, b = interleaved(2 * ctx.runs, program, bare)
             engine = " — the browser engine was loaded" if any(r[2] for r in p) else ""
             detail = (f"{med([r[0] for r in p]):.1f} / {med([r[0] for r in b]):.1f} ms, "
                       f"peak {med([r[1] for r in p]):.0f} / {med([r[1] for r in b]):.0f} MiB"

@@ -1,6 +1,6 @@
 // Profile-store operations on one large generated description file, each
 // beside its floor (Floors.h), in interleaved rounds. Prints one line a round
-// and figure: "<figure> <operation ms> <floor ms>", each the mean of enough
+// and figure: "<figure> <operation ms> <floor ms>", each the median of enough
 // calls to fill a few milliseconds. Driven by figures.py.
 //
 //   store_probe measure FOLDER ROUNDS [TITLES]   the figures
@@ -14,26 +14,31 @@
 #include <QDir>
 
 #include <cstdio>
+#include <algorithm>
 #include <functional>
+#include <vector>
 #include <unistd.h>
 
 namespace {
 
-// Mean milliseconds of one call, over at least three calls and 20 ms.
+// Median milliseconds of one call, over at least five calls and 20 ms: the
+// median keeps a call that another process slowed down out of the figure.
 // `between` runs after each call, outside the timing (the floor's calls get
 // it too, so that both pay for what it leaves the file system to do).
-double MeanMs(const std::function<void()>& call, const std::function<void()>& between = {}) {
+double MedianMs(const std::function<void()>& call, const std::function<void()>& between = {}) {
+    std::vector<double> times;
     double total = 0;
-    int calls = 0;
-    while (calls < 3 || total < 20.0) {
+    while (times.size() < 5 || total < 20.0) {
         const double t0 = WallMs();
         call();
-        total += WallMs() - t0;
-        ++calls;
+        times.push_back(WallMs() - t0);
+        total += times.back();
         if (between)
             between();
     }
-    return total / calls;
+    std::sort(times.begin(), times.end());
+    const size_t n = times.size();
+    return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
 }
 
 int Measure(const QString& folder, int rounds, int titles) {
@@ -91,8 +96,8 @@ int Measure(const QString& folder, int rounds, int titles) {
     };
     for (int r = 0; r <= rounds; ++r) { // round 0 warms the caches and is not printed
         for (const Figure& f : figures) {
-            const double op = MeanMs(f.op, f.between);
-            const double floor = MeanMs(f.floor, f.between);
+            const double op = MedianMs(f.op, f.between);
+            const double floor = MedianMs(f.floor, f.between);
             if (r > 0)
                 std::printf("%s %.4f %.4f\n", f.name, op, floor);
         }
