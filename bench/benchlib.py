@@ -89,7 +89,7 @@ class Row:
 
     def spread(self):
         if not self.values or None in self.values:
-            return "refused"
+            return "refused" if self.floor != "-" else "failed"
         lo, mid, hi = min(self.values), statistics.median(self.values), max(self.values)
         if self.kind == "ratio":
             return f"{lo:.2f} / {mid:.2f} / {hi:.2f}"

@@ -7,7 +7,7 @@ import argparse, datetime, os, platform, shutil, subprocess, sys, time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import probes, startup  # noqa: E402
-from benchlib import Context, scratch  # noqa: E402
+from benchlib import Context, Row, scratch  # noqa: E402
 
 GROUPS = {"startup": startup.figures, "store": probes.store, "lists": probes.lists,
           "thumbnails": probes.thumbnails, "preview": probes.preview}
@@ -62,7 +62,12 @@ def main():
             ctx = Context(args.build, runs, cores, work)
             rows = []
             for g in groups:
-                rows += GROUPS[g](ctx)
+                try:
+                    rows += GROUPS[g](ctx)
+                except Exception as e:  # the other groups' figures still count
+                    print(f"{g} failed: {e}", file=sys.stderr)
+                    rows.append(Row(f"{g}: the probe failed", "-", [None], 0, 
+                                    detail=" ".join(str(e).split())[:120]))
         finally:
             shutil.rmtree(work, ignore_errors=True)
         table(f"{title} ({time.monotonic() - started:.0f} s)", rows)

@@ -3,7 +3,8 @@
 // and figure: "<figure> <operation ms> <floor ms>", each the median of enough
 // calls to fill a few milliseconds. Driven by figures.py.
 //
-//   store_probe measure FOLDER ROUNDS [TITLES]   the figures
+//   store_probe measure FOLDER ROUNDS [TITLES [FIGURE]]   the figures, or one
+//                                                         (for a profiler)
 //   store_probe write FILE TITLES                a generated description file
 //   store_probe firstrun FOLDER                  the first-run data
 #include "Floors.h"
@@ -41,7 +42,7 @@ double MedianMs(const std::function<void()>& call, const std::function<void()>& 
     return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
 }
 
-int Measure(const QString& folder, int rounds, int titles) {
+int Measure(const QString& folder, int rounds, int titles, const QString& only) {
     QDir().mkpath(folder);
     const QString file = folder + QStringLiteral("/store-%1.dat").arg(titles);
     if (!WriteSampleFile(file, titles)) {
@@ -96,6 +97,8 @@ int Measure(const QString& folder, int rounds, int titles) {
     };
     for (int r = 0; r <= rounds; ++r) { // round 0 warms the caches and is not printed
         for (const Figure& f : figures) {
+            if (!only.isEmpty() && only != QLatin1String(f.name))
+                continue;
             const double op = MedianMs(f.op, f.between);
             const double floor = MedianMs(f.floor, f.between);
             if (r > 0)
@@ -118,12 +121,13 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     const QString mode = args.value(1);
     if (mode == QLatin1String("measure") && args.size() >= 4)
-        return Measure(args[2], args[3].toInt(), args.size() > 4 ? args[4].toInt() : 10000);
+        return Measure(args[2], args[3].toInt(), args.size() > 4 ? args[4].toInt() : 10000,
+                       args.value(5));
     if (mode == QLatin1String("write") && args.size() == 4)
         return WriteSampleFile(args[2], args[3].toInt()) ? 0 : 1;
     if (mode == QLatin1String("firstrun") && args.size() == 3)
         return QDir().mkpath(args[2]) && WriteFirstRunData(args[2]) ? 0 : 1;
-    std::fprintf(stderr, "usage: store_probe measure FOLDER ROUNDS [TITLES] | write FILE TITLES | "
+    std::fprintf(stderr, "usage: store_probe measure FOLDER ROUNDS [TITLES [FIGURE]] | write FILE TITLES | "
                          "firstrun FOLDER\n");
     return 2;
 }
