@@ -66,7 +66,7 @@ def main():
                     rows += GROUPS[g](ctx)
                 except Exception as e:  # the other groups' figures still count
                     print(f"{g} failed: {e}", file=sys.stderr)
-                    rows.append(Row(f"{g}: the probe failed", "-", [None], 0, 
+                    rows.append(Row(f"{g}: the probe failed", "-", [None], 0,
                                     detail=" ".join(str(e).split())[:120]))
         finally:
             shutil.rmtree(work, ignore_errors=True)
