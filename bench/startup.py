@@ -1,7 +1,7 @@
 """Start-up to the main window painted: the program, copied into a folder of
 its own with its Data folder beside it, beside a bare window with a menu bar;
 both watched by the preloaded shown_hook and ended by it the same way."""
-import os, shutil, subprocess, time
+import glob, os, shutil, subprocess, time
 
 from benchlib import Row, Xvfb, interleaved, link_or_copy, med, ratios
 
@@ -69,6 +69,11 @@ def figures(ctx):
                            XDG_CONFIG_HOME=os.path.join(home, ".config"))
 
             def program():
+                # The watch ends the process without the program's own exit,
+                # which would have removed its single-instance lock; a left
+                # lock sends the next start down the stale-lock path.
+                for lock in glob.glob(os.path.join(ctx.env["XDG_RUNTIME_DIR"], "*.lock")):
+                    os.remove(lock)
                 if data == "first":
                     fresh()
                 return once(ctx, [os.path.join(program_folder, "koropotto")], env)
