@@ -17,20 +17,22 @@ def by_figure(lines):
 
 
 def store(ctx):
-    got = by_figure(ctx.run([ctx.exe("bench", "store_probe"), "measure",
-                             os.path.join(ctx.work, "store"), str(ctx.runs)]))
-    mb = got["file_MB"][0][0]
     rows = []
-    for key, figure, floor, limit in [
-        ("load_middle", "load one title, middle", "reading the file's bytes", 3),
-        ("load_last", "load one title, last", "reading the file's bytes", 3),
-        ("list_titles", "list titles", "reading the file's bytes", 3),
-        ("save_existing", "save into a file, a title it holds", "read + atomic write, fsync", 1.5),
-        ("save_new", "save into a file, a new title", "read + atomic write, fsync", 1.5),
-    ]:
-        op, fl = [r[0] for r in got[key]], [r[1] for r in got[key]]
-        rows.append(Row(f"{figure} (10,000 titles, {mb:.1f} MB)", floor, ratios(op, fl), limit,
-                        detail=f"{med(op):.2f} / {med(fl):.2f} ms"))
+    for titles in (1000, 10000):
+        got = by_figure(ctx.run([ctx.exe("bench", "store_probe"), "measure",
+                                 os.path.join(ctx.work, "store"), str(ctx.runs), str(titles)]))
+        mb = got["file_MB"][0][0]
+        for key, figure, floor, limit in [
+            ("load_middle", "load one title, middle", "reading the file's bytes", 3),
+            ("load_last", "load one title, last", "reading the file's bytes", 3),
+            ("list_titles", "list titles", "reading the file's bytes", 3),
+            ("save_existing", "save into a file, a title it holds", "read + atomic write, fsync",
+             1.5),
+            ("save_new", "save into a file, a new title", "read + atomic write, fsync", 1.5),
+        ]:
+            op, fl = [r[0] for r in got[key]], [r[1] for r in got[key]]
+            rows.append(Row(f"{figure} ({titles:,} titles, {mb:.1f} MB)", floor, ratios(op, fl),
+                            limit, detail=f"{med(op):.2f} / {med(fl):.2f} ms"))
     return rows
 
 
