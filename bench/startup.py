@@ -1,38 +1,99 @@
-#!/usr/bin/env python3
-"""Time from process start to the main window painted, and peak memory, for
-the program beside a bare Qt window with a menu bar, alternating runs."""
-import os, statistics, subprocess, sys, tempfile, time
+"""Start-up to the main window painted: the program, copied into a folder of
+its own with its Data folder beside it, beside a bare window with a menu bar;
+both watched by the preloaded shown_hook and ended by it the same way."""
+import glob, os, shutil, subprocess, time
 
-probe = sys.argv[1]
-runs = int(sys.argv[2]) if len(sys.argv) > 2 else 20
-env = dict(os.environ, QT_QPA_PLATFORM=os.environ.get("QT_QPA_PLATFORM", "offscreen"))
+from benchlib import Row, Xvfb, interleaved, link_or_copy, med, ratios
 
-def once(args):
+CASES = [  # figure, platform, data
+    ("start-up, offscreen", "offscreen", "sample"),
+    ("start-up, offscreen, first run", "offscreen", "first"),
+    ("start-up, offscreen, 1,000 files", "offscreen", "many"),
+    ("start-up, Xvfb", "xcb", "sample"),
+    ("start-up, Xvfb, first run", "xcb", "first"),
+    ("start-up, Xvfb, 1,000 files", "xcb", "many"),
+]
+
+
+def install(ctx, folder, data):
+    """A copy of the program in folder, with the Data folder it starts with."""
+    os.makedirs(folder)
+    for name in ("koropotto", "libkoropotto_preview.so"):
+        link_or_copy(ctx.exe("app", name), os.path.join(folder, name))
+    if data == "first":
+        return
+    store = ctx.exe("bench", "store_probe")
+    ctx.run([store, "firstrun", os.path.join(folder, "Data")])
+    if data == "many":
+        one = os.path.join(folder, "one.dat")
+        ctx.run([store, "write", one, "10"])
+        for i in range(1, 1001):
+            shutil.copyfile(one, os.path.join(folder, "Data", f"出品{i:04d}.dat"))
+        os.remove(one)
+
+
+def once(ctx, args, env):
     t0 = time.perf_counter()
-    p = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
+    p = subprocess.Popen(ctx.pin + args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                         env=env)
     line = p.stdout.readline().decode()
-    t1 = time.perf_counter()
+    ms = (time.perf_counter() - t0) * 1000.0
     _, status, usage = os.wait4(p.pid, 0)
     if not line.startswith("shown"):
-        raise SystemExit(f"probe failed: {args} {line!r} {status}")
-    return (t1 - t0) * 1000.0, usage.ru_maxrss / 1024.0, line.strip()
+        raise RuntimeError(f"{args[0]} did not show its window: {line!r}, status {status}")
+    return ms, usage.ru_maxrss / 1024.0, "engine=1" in line
 
-with tempfile.TemporaryDirectory() as folder:
-    once([probe, "program", folder])  # first run writes the sample data
-    results = {"program": [], "bare": []}
-    lines = set()
-    for _ in range(runs):
-        for kind in ("program", "bare"):
-            ms, mb, line = once([probe, kind, folder] if kind == "program" else [probe, kind])
-            results[kind].append((ms, mb))
-            if kind == "program":
-                lines.add(line)
 
-def med(kind, i):
-    return statistics.median(r[i] for r in results[kind])
+def figures(ctx):
+    rows = []
+    xvfb = None
+    try:
+        for n, (figure, platform, data) in enumerate(CASES):
+            folder = os.path.join(ctx.work, f"startup{n}")
+            program_folder = os.path.join(folder, "program")
+            install(ctx, program_folder, data)
+            env = dict(ctx.env, QT_QPA_PLATFORM=platform,
+                       LD_PRELOAD=ctx.exe("bench", "libshown_hook.so"))
+            if platform == "xcb":
+                xvfb = xvfb or Xvfb(ctx)
+                env["DISPLAY"] = xvfb.display
+            home = os.path.join(folder, "home")
 
-print(f"{'':10} {'start ms (median)':>18} {'peak RSS MiB':>14}")
-for kind in ("program", "bare"):
-    print(f"{kind:10} {med(kind, 0):18.1f} {med(kind, 1):14.1f}")
-print(f"ratio      {med('program', 0) / med('bare', 0):18.2f} {med('program', 1) / med('bare', 1):14.2f}")
-print("program probe said:", ", ".join(sorted(lines)))
+            def fresh():
+                # A first run: no Data beside the program, an empty home, so
+                # that wherever the program keeps its data, it has none yet.
+                shutil.rmtree(os.path.join(program_folder, "Data"), ignore_errors=True)
+                shutil.rmtree(home, ignore_errors=True)
+                os.makedirs(home)
+                env.update(HOME=home, XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+                           XDG_CONFIG_HOME=os.path.join(home, ".config"))
+
+            def program():
+                # The watch ends the process without the program's own exit,
+                # which would have removed its single-instance lock; a left
+                # lock sends the next start down the stale-lock path.
+                for lock in glob.glob(os.path.join(ctx.env["XDG_RUNTIME_DIR"], "*.lock")):
+                    os.remove(lock)
+                if data == "first":
+                    fresh()
+                return once(ctx, [os.path.join(program_folder, "koropotto")], env)
+
+            def bare():
+                if data == "first":
+                    fresh()
+                return once(ctx, [ctx.exe("bench", "bare_window")], env)
+
+            # Cheap runs: twice as many, since a start-up is the easiest to disturb.
+            p, b = interleaved(2 * ctx.runs, program, bare)
+            engine = " — the browser engine was loaded" if any(r[2] for r in p) else ""
+            detail = (f"{med([r[0] for r in p]):.1f} / {med([r[0] for r in b]):.1f} ms, "
+                      f"peak {med([r[1] for r in p]):.0f} / {med([r[1] for r in b]):.0f} MiB"
+                      + engine)
+            floor = "bare window with a menu bar"
+            rows.append(Row(figure, floor, ratios([r[0] for r in p], [r[0] for r in b]), 1.3,
+                            detail=detail))
+            shutil.rmtree(folder, ignore_errors=True)
+    finally:
+        if xvfb:
+            xvfb.close()
+    return rows

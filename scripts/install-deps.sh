@@ -3,7 +3,7 @@
 # default build), only those that are missing; uses sudo when not root.
 #   build    building and running the program
 #   test     build + what the test command uses (X server for the UI tests,
-#            clang for the fuzzer, libbenchmark, the validators, lintian)
+#            clang for the fuzzer, the validators, lintian)
 #   package  build + what CPack needs to make the Debian package
 set -euo pipefail
 build=(
@@ -14,7 +14,7 @@ build=(
 )
 packaging=(dpkg-dev file)
 testing=(
-  xvfb xauth xdotool clang libclang-rt-14-dev libbenchmark-dev
+  xvfb xauth xdotool clang libclang-rt-14-dev
   desktop-file-utils appstream lintian man-db "${packaging[@]}"
 )
 packages=()

@@ -1,0 +1,108 @@
+"""What the figure groups share: the run context, child processes, an X
+server of our own, and a figure row with its statistics."""
+import os, shutil, statistics, subprocess, tempfile
+
+
+class Context:
+    """One table's runs: the build folder, the number of interleaved runs, the
+    command prefix that pins children to some cores, a scratch folder."""
+
+    def __init__(self, build, runs, cores, work):
+        self.build = os.path.abspath(build)
+        self.runs = runs
+        self.pin = ["taskset", "-c", f"0-{cores - 1}"] if cores else []
+        self.work = work
+        runtime = os.path.join(work, "runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        self.env = dict(os.environ, LC_ALL="C.UTF-8", XDG_RUNTIME_DIR=runtime,
+                        QT_QPA_PLATFORM="offscreen")
+        self.env.pop("DISPLAY", None)
+
+    def exe(self, *parts):
+        return os.path.join(self.build, *parts)
+
+    def run(self, args, env=None, timeout=600):
+        """Runs a probe to its end; its standard output, split into lines."""
+        p = subprocess.run(self.pin + list(args), capture_output=True, text=True,
+                           env=env or self.env, timeout=timeout)
+        if p.returncode != 0:
+            raise RuntimeError(f"{' '.join(args)} failed ({p.returncode}):\n{p.stderr[-2000:]}")
+        return p.stdout.splitlines()
+
+
+class Xvfb:
+    """An X server on a free display, pinned as the context says."""
+
+    def __init__(self, ctx):
+        read, write = os.pipe()
+        self.proc = subprocess.Popen(
+            ctx.pin + ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
+                       "-nolisten", "tcp"],
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            number = f.readline().strip()
+        if not number:
+            self.proc.kill()
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait(timeout=10)
+
+
+def interleaved(runs, first, second):
+    """Calls first() and second() runs times each, alternating which goes
+    first, after one pair that is not counted. Returns both lists."""
+    first(), second()
+    a, b = [], []
+    for i in range(runs):
+        if i % 2 == 0:
+            a.append(first()), b.append(second())
+        else:
+            b.append(second()), a.append(first())
+    return a, b
+
+
+def link_or_copy(source, target):
+    try:
+        os.link(source, target)
+    except OSError:
+        shutil.copy2(source, target)
+
+
+class Row:
+    """One figure: per-run values (ratios, or MiB over a budget), the target
+    and what the medians were in plain units."""
+
+    def __init__(self, figure, floor, values, limit, kind="ratio", detail=""):
+        self.figure, self.floor, self.values = figure, floor, values
+        self.limit, self.kind, self.detail = limit, kind, detail
+
+    def met(self):
+        return bool(self.values) and None not in self.values and \
+            statistics.median(self.values) <= self.limit
+
+    def target(self):
+        return f"≤ {self.limit:g}×" if self.kind == "ratio" else f"≤ {self.limit:g} MiB over"
+
+    def spread(self):
+        if not self.values or None in self.values:
+            return "refused" if self.floor != "-" else "failed"
+        lo, mid, hi = min(self.values), statistics.median(self.values), max(self.values)
+        if self.kind == "ratio":
+            return f"{lo:.2f} / {mid:.2f} / {hi:.2f}"
+        return f"{lo:+.2f} / {mid:+.2f} / {hi:+.2f} MiB"
+
+
+def ratios(ops, floors):
+    return [o / f for o, f in zip(ops, floors)]
+
+
+def med(values):
+    return statistics.median(values)
+
+
+def scratch(parent):
+    return tempfile.mkdtemp(prefix="figures-", dir=parent)

@@ -1,0 +1,102 @@
+"""The figures that C++ probes measure: the profile store, the title list,
+thumbnails and the preview."""
+import os
+
+from benchlib import Row, interleaved, med, ratios
+
+MiB = 1024 * 1024
+
+
+def by_figure(lines):
+    """Probe lines "<figure> <numbers...>" grouped by figure."""
+    found = {}
+    for line in lines:
+        name, *numbers = line.split()
+        found.setdefault(name, []).append([float(x) for x in numbers])
+    return found
+
+
+def store(ctx):
+    rows = []
+    for titles in (1000, 10000):
+        got = by_figure(ctx.run([ctx.exe("bench", "store_probe"), "measure",
+                                 os.path.join(ctx.work, "store"), str(ctx.runs), str(titles)]))
+        mb = got["file_MB"][0][0]
+        for key, figure, floor, limit in [
+            ("load_middle", "load one title, middle", "reading the file's bytes", 3),
+            ("load_last", "load one title, last", "reading the file's bytes", 3),
+            ("list_titles", "list titles", "reading the file's bytes", 3),
+            ("save_existing", "save into a file, a title it holds", "read + atomic write, fsync",
+             1.5),
+            ("save_new", "save into a file, a new title", "read + atomic write, fsync", 1.5),
+        ]:
+            op, fl = [r[0] for r in got[key]], [r[1] for r in got[key]]
+            rows.append(Row(f"{figure} ({titles:,} titles, {mb:.1f} MB)", floor, ratios(op, fl),
+                            limit, detail=f"{med(op):.2f} / {med(fl):.2f} ms"))
+    return rows
+
+
+def lists(ctx):
+    probe = ctx.exe("bench", "lists_probe")
+    sel = by_figure(ctx.run([probe, "select", str(ctx.runs)]))["select"]
+    add = by_figure(ctx.run([probe, "add", str(ctx.runs)]))["add"]
+    cpu, floor = [r[0] for r in sel], [r[1] for r in sel]
+    listed, other = [r[0] for r in add], [r[1] for r in add]
+    return [
+        Row("select a file of 10,000 titles, to the list painted (CPU)",
+            "reading it, converting its section names", ratios(cpu, floor), 3,
+            detail=f"{med(cpu):.1f} / {med(floor):.1f} ms CPU"),
+        Row("登録 into the listed file (10,000 titles)",
+            "the same 登録 into a file not listed", ratios(listed, other), 1.3,
+            detail=f"{med(listed):.1f} / {med(other):.1f} ms"),
+    ]
+
+
+PICTURES = [("jpeg12.jpg", "12 MP JPEG"), ("jpeg24.jpg", "24 MP JPEG"),
+            ("jpeg48.jpg", "48 MP JPEG"), ("png24.png", "24 MP PNG")]
+
+
+def thumbnails(ctx):
+    folder = ctx.exe("bench", "images")  # kept between runs: made once
+    probe = ctx.exe("bench", "gazou_probe")
+    ctx.run([probe, "make", folder])
+    rows = []
+    for name, what in PICTURES:
+        image = os.path.join(folder, name)
+
+        def case(mode):
+            ms, over, thumb, ok = ctx.run([probe, mode, image])[-1].split()
+            return float(ms), int(over), int(thumb), ok == "1"
+
+        p, f = interleaved(ctx.runs, lambda: case("program"), lambda: case("floor"))
+        refused = not all(r[3] for r in p)
+        thumb = p[0][2]
+        time_ratios = None if refused else ratios([r[0] for r in p], [r[0] for r in f])
+        over = None if refused else [(r[1] - r[2]) / MiB for r in p]
+        shown = "refused" if refused else f"{med([r[0] for r in p]):.1f}"
+        rows.append(Row(f"thumbnail of a {what}, time", "QImageReader at the thumbnail's size",
+                        [None] if refused else time_ratios, 1.3,
+                        detail=f"{shown} / {med([r[0] for r in f]):.1f} ms"))
+        floor_over = med([(r[1] - r[2]) / MiB for r in f])
+        rows.append(Row(f"thumbnail of a {what}, memory",
+                        f"the thumbnail's own, {thumb / 1024:.0f} KiB", [None] if refused else over,
+                        2, kind="mib",
+                        detail=("refused" if refused else f"peak +{med([r[1] for r in p]) / MiB:.1f}")
+                        + f" / +{med([r[1] for r in f]) / MiB:.1f} MiB (floor over its "
+                        f"thumbnail {floor_over:+.2f} MiB)"))
+    return rows
+
+
+def preview(ctx):
+    def case(exe):
+        first, second = ctx.run([exe], timeout=120)[-1].split()
+        return float(first), float(second)
+
+    p, b = interleaved(ctx.runs, lambda: case(ctx.exe("app", "preview_probe")),
+                       lambda: case(ctx.exe("bench", "bare_view_probe")))
+    rows = []
+    for i, (which, limit) in enumerate([("first", 1.3), ("second", 1.1)]):
+        op, fl = [r[i] for r in p], [r[i] for r in b]
+        rows.append(Row(f"{which} preview, click to page loaded", "a bare QWebEngineView",
+                        ratios(op, fl), limit, detail=f"{med(op):.1f} / {med(fl):.1f} ms"))
+    return rows
