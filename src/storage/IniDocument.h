@@ -1,12 +1,12 @@
 #pragma once
 
+#include "TextEncoding.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
-
-#include "TextEncoding.h"
 
 #include <optional>
 
