@@ -1,5 +1,12 @@
 #include "TextEncoding.h"
 
+#include <QtGlobal>
+
+#include <cstring>
+
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN,
+              "UTF-16 LE files are copied to and from QString as is");
+
 namespace {
 
 const QByteArray Utf8Bom("\xEF\xBB\xBF");
@@ -67,8 +74,26 @@ void AppendUtf8(QByteArray& out, char32_t cp) {
     }
 }
 
+bool HasLoneSurrogate(const QString& text) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (!c.isSurrogate())
+            continue;
+        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else
+            return true;
+    }
+    return false;
+}
+
 Cp932::Encoded EncodeUtf8(const QString& text, bool allowSurrogates) {
     Cp932::Encoded e;
+    if (!HasLoneSurrogate(text)) {
+        e.bytes = text.toUtf8();
+        return e;
+    }
     e.bytes.reserve(text.size() * 3);
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -90,6 +115,9 @@ Cp932::Encoded EncodeUtf8(const QString& text, bool allowSurrogates) {
 }
 
 QString DecodeUtf8(const char* data, qsizetype size, bool allowSurrogates) {
+    // Qt's decoder drops a leading U+FEFF, which here is text.
+    if (!QByteArrayView(data, size).startsWith(Utf8Bom) && IsValidUtf8(data, size))
+        return QString::fromUtf8(data, size);
     QString out;
     out.reserve(size);
     const auto* p = reinterpret_cast<const unsigned char*>(data);
@@ -116,18 +144,44 @@ QString DecodeUtf8(const char* data, qsizetype size, bool allowSurrogates) {
 } // namespace
 
 bool IsValidUtf8(const char* data, qsizetype size) {
+    // Written out for speed: a UTF-8 file without a byte order mark is
+    // checked whole on every read.
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     const auto* end = p + size;
     while (p < end) {
-        if (*p < 0x80) {
-            ++p;
-            continue;
+        if (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                p += 8;
+                continue;
+            }
         }
-        char32_t cp = 0;
-        const int len = SequenceAt(p, end, false, cp);
-        if (len == 0)
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+        } else if (c < 0xC2) {
             return false;
-        p += len;
+        } else if (c < 0xE0) {
+            if (end - p < 2 || !IsContinuation(p[1]))
+                return false;
+            p += 2;
+        } else if (c < 0xF0) {
+            if (end - p < 3 || !IsContinuation(p[1]) || !IsContinuation(p[2]))
+                return false;
+            if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] >= 0xA0))
+                return false; // overlong, or a surrogate
+            p += 3;
+        } else if (c < 0xF5) {
+            if (end - p < 4 || !IsContinuation(p[1]) || !IsContinuation(p[2]) ||
+                !IsContinuation(p[3]))
+                return false;
+            if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] >= 0x90))
+                return false; // overlong, or beyond U+10FFFF
+            p += 4;
+        } else {
+            return false;
+        }
     }
     return true;
 }
@@ -183,10 +237,8 @@ FileText::FileText(const QByteArray& fileBytes) : encoding_(DetectEncoding(fileB
         break;
     case FileEncoding::Utf16LeBom: {
         const qsizetype units = (fileBytes.size() - Utf16LeBom.size()) / 2;
-        const auto* b = reinterpret_cast<const unsigned char*>(fileBytes.constData()) + 2;
         QString text(units, Qt::Uninitialized);
-        for (qsizetype i = 0; i < units; ++i)
-            text[i] = QChar(char16_t(b[2 * i] | (b[2 * i + 1] << 8)));
+        std::memcpy(text.data(), fileBytes.constData() + Utf16LeBom.size(), size_t(units) * 2);
         body_ = EncodeUtf8(text, true).bytes;
         tail_ = fileBytes.sliced(Utf16LeBom.size() + 2 * units);
         break;
@@ -219,10 +271,7 @@ QByteArray FileText::fileBytes(const QByteArray& body) const {
         QByteArray out;
         out.reserve(Utf16LeBom.size() + text.size() * 2 + tail_.size());
         out += Utf16LeBom;
-        for (const QChar c : text) {
-            out += char(c.unicode() & 0xFF);
-            out += char(c.unicode() >> 8);
-        }
+        out.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
         out += tail_;
         return out;
     }

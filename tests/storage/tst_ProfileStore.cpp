@@ -300,6 +300,10 @@ private Q_SLOTS:
         QTest::newRow("UTF-16 emoji") << "UTF-16LE BOM" << emoji << true;
         QTest::newRow("UTF-16 lone surrogate") << "UTF-16LE BOM" << lone << true;
         QTest::newRow("UTF-8 lone surrogate") << "UTF-8 BOM" << lone << false;
+        const QString feff = QChar(0xFEFF) + QStringLiteral("x"); // text, not a byte order mark
+        QTest::newRow("UTF-8 U+FEFF first") << "UTF-8" << feff << true;
+        QTest::newRow("UTF-8 BOM U+FEFF first") << "UTF-8 BOM" << feff << true;
+        QTest::newRow("UTF-16 U+FEFF first") << "UTF-16LE BOM" << feff << true;
         QTest::newRow("CP932 emoji") << "CP932" << emoji << false;
     }
     void unicodeFilesHoldEveryCharacter() {
