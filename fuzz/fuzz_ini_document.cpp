@@ -1,8 +1,10 @@
 // libFuzzer target for the profile-file parser and writer: any bytes parse
-// without a crash or hang, a written value reads back, and a write changes
-// nothing outside the one line it touches.
+// without a crash or hang, in code page 932 and in UTF-8; a written value
+// reads back; a write changes nothing outside the one line it touches; a
+// delete removes one stored name and leaves every other section as it was.
 #include "os/Cp932.h"
 #include "storage/IniDocument.h"
+#include "storage/TextEncoding.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -27,45 +29,74 @@ QByteArray ChangedPart(const QByteArray& before, const QByteArray& after) {
     return before.mid(p, before.size() - p - s);
 }
 
+// The loose name match, stated on decoded text: blanks at the ends aside,
+// ASCII letters in either case.
+QString Folded(const QString& s) {
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && (s[b] == u' ' || s[b] == u'\t'))
+        ++b;
+    while (e > b && (s[e - 1] == u' ' || s[e - 1] == u'\t'))
+        --e;
+    QString out = s.mid(b, e - b);
+    for (QChar& c : out)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 0x20);
+    return out;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
+    const uint8_t ctl = data[0];
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    const IniDocument doc(bytes);
-    const QStringList names = doc.sectionNames();
-    (void)Cp932::Decode(bytes);
+    const TextCodec codec = (ctl & 2) ? TextCodec::Utf8 : TextCodec::Cp932;
+    const IniDocument doc(bytes, codec);
+    const QList<QByteArray> stored = doc.sectionNameBytes();
+    Check(doc.sectionNames().size() == stored.size());
+    (void)DecodeText(codec, bytes);
 
     // Pick an existing section when there is one, so writes hit real sections.
-    QByteArray section = "s";
-    if (!names.isEmpty()) {
-        const Cp932::Encoded e = Cp932::Encode(names[data[0] % names.size()]);
-        if (e.ok && !e.bytes.contains('\xEF')) // U+FFFD stands for bytes that were not CP932
-            section = e.bytes;
-    }
-    const QByteArray key = (data[0] & 1) ? QByteArray("k") : QByteArray("\x93\xe0\x97\x65" "01");
+    const QByteArray section = stored.isEmpty() ? QByteArray("s") : stored[(ctl >> 2) % stored.size()];
+    const QByteArray key = (ctl & 1) ? QByteArray(" K ") : QByteArray("\x93\xe0\x97\x65" "01");
     const QByteArray value = bytes.left(40).replace('\r', ' ').replace('\n', ' ');
+    const QString folded = Folded(DecodeText(codec, section));
 
     const QByteArray written = doc.withValues(section, {{key, value}});
-    const IniDocument after(written);
-    const auto back = after.value(section, key);
-    Check(back.has_value());
+    const IniDocument after(written, codec);
+    Check(after.value(section, key) == value);
     if (doc.hasSection(section)) {
         // A replaced value or an inserted key: what disappeared is never a
         // line break, so every other line survived byte for byte.
         const QByteArray lost = ChangedPart(bytes, written);
         Check(!lost.contains('\r') && !lost.contains('\n'));
+        Check(after.sectionNameBytes() == stored);
     } else {
         Check(written.startsWith(bytes));
     }
-    for (const QString& n : names) {
-        const QByteArray e = Cp932::Encode(n).bytes;
-        if (e != section && Cp932::Encode(n).ok)
-            Check(doc.sectionPairs(e) == after.sectionPairs(e));
+    // One section took the write; it matches the name, every other is as it was.
+    int changed = 0;
+    for (const QByteArray& n : stored) {
+        if (doc.sectionPairs(n) == after.sectionPairs(n))
+            continue;
+        ++changed;
+        Check(codec != TextCodec::Utf8 || Folded(DecodeText(codec, n)) == folded);
     }
+    Check(changed <= 1);
 
-    const IniDocument removed(doc.withoutSection(section));
-    Check(!removed.hasSection(section));
+    // A delete takes one stored name away and leaves the rest alone.
+    const IniDocument removed(doc.withoutSection(section), codec);
+    const QList<QByteArray> left = removed.sectionNameBytes();
+    if (!doc.hasSection(section)) {
+        Check(left == stored);
+        return 0;
+    }
+    Check(left.size() == stored.size() - 1);
+    for (const QByteArray& n : left) {
+        Check(stored.contains(n));
+        Check(doc.sectionPairs(n) == removed.sectionPairs(n));
+    }
     return 0;
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the fuzzer with clang and runs it for the given number of seconds,
-# seeded with the first-run files; exits non-zero on any finding.
+# Builds the fuzzers with clang and runs them for the given number of seconds
+# in all (the parser, then whole files through the store), seeded with the
+# first-run files and UTF-8 and UTF-16 copies of them; exits non-zero on any
+# finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
@@ -9,6 +11,19 @@ cmake --build build-fuzz -j"$(nproc)"
 corpus=build-fuzz/corpus
 mkdir -p "$corpus"
 cp tests/fixtures/first-run/* "$corpus/"
-build-fuzz/fuzz_ini_document -max_total_time="$seconds" -max_len=4096 -timeout=5 \
-  -artifact_prefix=build-fuzz/ "$corpus" 2>&1 | tail -n 5
+# Each input starts with one control byte that the targets read apart.
+for f in tests/fixtures/first-run/*; do
+  name=$(basename "$f")
+  { printf 'x'; iconv -f CP932 -t UTF-8 "$f"; } >"$corpus/$name.utf8"
+  { printf 'x\xEF\xBB\xBF'; iconv -f CP932 -t UTF-8 "$f"; } >"$corpus/$name.utf8bom"
+  { printf 'x\xFF\xFE'; iconv -f CP932 -t UTF-16LE "$f"; } >"$corpus/$name.utf16"
+done
+# The store target writes a file on every run: keep it in memory when possible.
+work=$(mktemp -d "$( [ -d /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/koropotto-fuzz.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+half=$(( seconds / 2 ))
+for target in fuzz_ini_document fuzz_profile_store; do
+  TMPDIR="$work" build-fuzz/$target -max_total_time="$half" -max_len=4096 -timeout=5 \
+    -artifact_prefix=build-fuzz/$target- "$corpus" 2>&1 | tail -n 3
+done
 echo "fuzz: ${seconds}s without a finding"

@@ -1,8 +1,5 @@
 #include "IniDocument.h"
 
-#include "os/Cp932.h"
-
-#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -14,18 +11,63 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
+unsigned char FoldAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
+
+void TrimBlanks(const char*& d, qsizetype& n) {
+    while (n > 0 && IsBlank(d[0])) {
+        ++d;
+        --n;
+    }
+    while (n > 0 && IsBlank(d[n - 1]))
+        --n;
+}
+
+QByteArray TrimmedName(const QByteArray& name) {
+    const char* d = name.constData();
+    qsizetype n = name.size();
+    TrimBlanks(d, n);
+    return QByteArray(d, n);
+}
+
+// Names equal as Windows compares them: end blanks aside, ASCII letters in
+// either case. Space and TAB are never trail bytes, so the ends trim bytewise;
+// inside, a code page 932 double-byte character is compared whole, so a trail
+// byte that happens to be a letter is never folded. In UTF-8 every byte below
+// 0x80 is a character of its own.
+bool SameLoosely(const char* a, qsizetype an, const char* b, qsizetype bn, bool cp932) {
+    TrimBlanks(a, an);
+    TrimBlanks(b, bn);
+    if (an != bn)
+        return false;
+    for (qsizetype i = 0; i < an;) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (cp932 && IsLeadByte(x) && i + 1 < an) {
+            if (x != y || a[i + 1] != b[i + 1])
+                return false;
+            i += 2;
+            continue;
+        }
+        if (FoldAscii(x) != FoldAscii(y))
+            return false;
+        ++i;
+    }
+    return true;
+}
+
 const QByteArray CrLfBytes("\r\n");
 
 using Line = IniDocument::Line;
 using Kind = IniDocument::Kind;
 
 // Walks the lines of a byte range. CR and LF never occur as trail bytes in
-// code page 932, so the line ends are found bytewise; the next CR and the next
-// LF are each searched for once and kept, which keeps CR-only files linear.
+// code page 932 (nor inside a UTF-8 sequence), so the line ends are found
+// bytewise; the next CR and the next LF are each searched for once and kept,
+// which keeps CR-only files linear.
 class LineCursor {
 public:
-    LineCursor(const QByteArray& bytes, qsizetype from)
-        : d_(bytes.constData()), n_(bytes.size()), pos_(from) {}
+    LineCursor(const QByteArray& bytes, qsizetype from, TextCodec codec)
+        : d_(bytes.constData()), n_(bytes.size()), pos_(from), cp932_(codec == TextCodec::Cp932) {}
 
     bool next(Line& l) {
         if (pos_ >= n_)
@@ -62,7 +104,7 @@ private:
             qsizetype close = -1;
             for (qsizetype q = p + 1; q < end;) {
                 const auto c = static_cast<unsigned char>(d_[q]);
-                if (IsLeadByte(c) && q + 1 < end) {
+                if (cp932_ && IsLeadByte(c) && q + 1 < end) {
                     q += 2;
                     continue;
                 }
@@ -96,6 +138,7 @@ private:
     const char* d_;
     qsizetype n_;
     qsizetype pos_;
+    bool cp932_;
     qsizetype nextCr_ = -1;
     qsizetype nextLf_ = -1;
 };
@@ -111,35 +154,62 @@ bool IniDocument::nameIs(const Line& l, const QByteArray& n) const {
            std::memcmp(bytes_.constData() + l.nameStart, n.constData(), size_t(n.size())) == 0;
 }
 
-std::optional<IniDocument::SectionSpan> IniDocument::findSection(const QByteArray& name,
-                                                                 qsizetype from) const {
-    LineCursor cursor(bytes_, from);
+bool IniDocument::nameMatches(const Line& l, const QByteArray& n) const {
+    return SameLoosely(bytes_.constData() + l.nameStart, l.nameLength, n.constData(), n.size(),
+                       codec_ == TextCodec::Cp932);
+}
+
+IniDocument::SectionSpan IniDocument::spanFrom(const Line& header, qsizetype pos) const {
+    SectionSpan span;
+    span.header = header;
+    span.end = bytes_.size();
+    LineCursor cursor(bytes_, pos, codec_);
     Line l;
     while (cursor.next(l)) {
-        if (l.kind != Kind::Section || !nameIs(l, name))
-            continue;
-        SectionSpan span;
-        span.header = l;
-        span.end = bytes_.size();
-        while (cursor.next(l)) {
-            if (l.kind == Kind::Section) {
-                span.end = l.start;
-                break;
-            }
-            if (l.kind == Kind::Key)
-                span.keys.append(l);
+        if (l.kind == Kind::Section) {
+            span.end = l.start;
+            break;
         }
-        return span;
+        if (l.kind == Kind::Key)
+            span.keys.append(l);
     }
+    return span;
+}
+
+std::optional<IniDocument::SectionSpan> IniDocument::findSection(const QByteArray& name) const {
+    LineCursor cursor(bytes_, 0, codec_);
+    Line l;
+    std::optional<Line> loose;
+    while (cursor.next(l)) {
+        if (l.kind != Kind::Section)
+            continue;
+        if (nameIs(l, name))
+            return spanFrom(l, l.end());
+        if (!loose && nameMatches(l, name))
+            loose = l; // taken only when no exact match follows
+    }
+    if (loose)
+        return spanFrom(*loose, loose->end());
     return std::nullopt;
+}
+
+qsizetype IniDocument::findKey(const QList<Line>& lines, const QByteArray& name) const {
+    qsizetype loose = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (nameIs(lines[i], name))
+            return i;
+        if (loose < 0 && nameMatches(lines[i], name))
+            loose = i;
+    }
+    return loose;
 }
 
 bool IniDocument::hasSection(const QByteArray& name) const { return findSection(name).has_value(); }
 
-QStringList IniDocument::sectionNames() const {
-    QStringList names;
+QList<QByteArray> IniDocument::sectionNameBytes() const {
+    QList<QByteArray> names;
     QSet<QByteArray> seen;
-    LineCursor cursor(bytes_, 0);
+    LineCursor cursor(bytes_, 0, codec_);
     Line l;
     while (cursor.next(l)) {
         if (l.kind != Kind::Section || l.nameLength == 0)
@@ -147,9 +217,16 @@ QStringList IniDocument::sectionNames() const {
         QByteArray n = bytes_.mid(l.nameStart, l.nameLength);
         if (seen.contains(n))
             continue;
-        names.append(Cp932::Decode(n));
-        seen.insert(std::move(n));
+        seen.insert(n);
+        names.append(std::move(n));
     }
+    return names;
+}
+
+QStringList IniDocument::sectionNames() const {
+    QStringList names;
+    for (const QByteArray& n : sectionNameBytes())
+        names.append(DecodeText(codec_, n));
     return names;
 }
 
@@ -158,10 +235,10 @@ std::optional<QByteArray> IniDocument::value(const QByteArray& section,
     const auto span = findSection(section);
     if (!span)
         return std::nullopt;
-    for (const Line& l : span->keys)
-        if (nameIs(l, key))
-            return ValueOf(bytes_, l);
-    return std::nullopt;
+    const qsizetype i = findKey(span->keys, key);
+    if (i < 0)
+        return std::nullopt;
+    return ValueOf(bytes_, span->keys[i]);
 }
 
 std::optional<QList<IniDocument::Pair>> IniDocument::sectionPairs(const QByteArray& section) const {
@@ -182,91 +259,95 @@ std::optional<QList<IniDocument::Pair>> IniDocument::sectionPairs(const QByteArr
 }
 
 QByteArray IniDocument::withValues(const QByteArray& section, const QList<Pair>& pairs) const {
-    // Collapse repeated keys: the last value wins, the first position counts.
-    QList<Pair> todo;
-    QHash<QByteArray, qsizetype> slot;
+    const auto span = findSection(section);
+    const bool cp932 = codec_ == TextCodec::Cp932;
+
+    // The pairs apply one after another, as that many single writes would:
+    // a key finds an existing line, else a key added earlier in this call,
+    // else it is added. The last value wins, the first position counts.
+    const QList<Line> noKeys;
+    const QList<Line>& keys = span ? span->keys : noKeys;
+    QList<const QByteArray*> replaced(keys.size(), nullptr);
+    QList<Pair> added;
     for (const Pair& p : pairs) {
-        auto it = slot.find(p.first);
-        if (it != slot.end()) {
-            todo[*it].second = p.second;
-        } else {
-            slot.insert(p.first, todo.size());
-            todo.append(p);
+        const qsizetype i = findKey(keys, p.first);
+        if (i >= 0) {
+            replaced[i] = &p.second;
+            continue;
         }
+        qsizetype j = -1;
+        for (qsizetype k = 0; k < added.size() && j < 0; ++k)
+            if (added[k].first == p.first)
+                j = k;
+        for (qsizetype k = 0; k < added.size() && j < 0; ++k)
+            if (SameLoosely(added[k].first.constData(), added[k].first.size(), p.first.constData(),
+                            p.first.size(), cp932))
+                j = k;
+        if (j >= 0)
+            added[j].second = p.second;
+        else
+            added.append({TrimmedName(p.first), p.second});
     }
 
     QByteArray out;
-    out.reserve(bytes_.size() + 64 * todo.size() + section.size() + 8);
+    out.reserve(bytes_.size() + 64 * pairs.size() + section.size() + 8);
 
-    const auto span = findSection(section);
     if (!span) {
         out = bytes_;
         if (!out.isEmpty() && !out.endsWith('\n') && !out.endsWith('\r'))
             out += CrLfBytes;
-        out += '[' + section + ']' + CrLfBytes;
-        for (const Pair& p : todo)
+        out += '[' + TrimmedName(section) + ']' + CrLfBytes;
+        for (const Pair& p : added)
             out += p.first + '=' + p.second + CrLfBytes;
         return out;
     }
 
-    // Each existing key is replaced on its first line; the rest are added
-    // after the last key line (or the header).
-    struct Edit {
-        const Line* line;
-        const QByteArray* value; // nullptr: the line where new keys go
-    };
-    QList<Edit> edits;
-    QList<const Pair*> added;
-    for (const Pair& p : todo) {
-        const Line* found = nullptr;
-        for (const Line& l : span->keys)
-            if (nameIs(l, p.first)) {
-                found = &l;
-                break;
-            }
-        if (found)
-            edits.append({found, &p.second});
-        else
-            added.append(&p);
-    }
-    const Line& insertAfter = span->keys.isEmpty() ? span->header : span->keys.last();
-    if (!added.isEmpty())
-        edits.append({&insertAfter, nullptr});
-    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
-        if (a.line->start != b.line->start)
-            return a.line->start < b.line->start;
-        return a.value && !b.value; // a replacement before the insertion on the same line
-    });
-
+    // Each existing key is replaced on its line; the added ones go after the
+    // last key line (or the header). Key lines are in file order already.
     const char* d = bytes_.constData();
     qsizetype copied = 0; // bytes_ up to here are already in out
-    for (const Edit& e : edits) {
-        const Line& l = *e.line;
-        const qsizetype lineEnd = l.start + l.length;
-        if (e.value) {
-            out.append(d + copied, l.valueStart - copied);
-            out += *e.value;
-            copied = lineEnd;
-        } else {
-            out.append(d + copied, l.end() - copied);
-            copied = l.end();
-            if (l.eolLength == 0)
-                out += CrLfBytes;
-            for (const Pair* p : added)
-                out += p->first + '=' + p->second + CrLfBytes;
-        }
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (!replaced[i])
+            continue;
+        const Line& l = keys[i];
+        out.append(d + copied, l.valueStart - copied);
+        out += *replaced[i];
+        copied = l.start + l.length;
+    }
+    if (!added.isEmpty()) {
+        const Line& after = keys.isEmpty() ? span->header : keys.last();
+        out.append(d + copied, after.end() - copied);
+        copied = after.end();
+        if (after.eolLength == 0)
+            out += CrLfBytes;
+        for (const Pair& p : added)
+            out += p.first + '=' + p.second + CrLfBytes;
     }
     out.append(d + copied, bytes_.size() - copied);
     return out;
 }
 
 QByteArray IniDocument::withoutSection(const QByteArray& section) const {
+    auto span = findSection(section);
+    if (!span)
+        return bytes_;
+    const QByteArray stored = bytes_.mid(span->header.nameStart, span->header.nameLength);
     QByteArray out;
     out.reserve(bytes_.size());
     qsizetype copied = 0;
-    for (auto span = findSection(section); span; span = findSection(section, span->end)) {
+    while (span) {
         out.append(bytes_.constData() + copied, span->header.start - copied);
         copied = span->end;
+        // Exact copies of the same name further on go too.
+        std::optional<SectionSpan> next;
+        LineCursor cursor(bytes_, span->end, codec_);
+        Line l;
+        while (cursor.next(l))
+            if (l.kind == Kind::Section && nameIs(l, stored)) {
+                next = spanFrom(l, l.end());
+                break;
+            }
+        span = std::move(next);
     }
     out.append(bytes_.constData() + copied, bytes_.size() - copied);
     return out;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextEncoding.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -15,29 +17,39 @@
 // each call scans the bytes once, so the cost follows the file's size.
 //
 // Syntax: a section line is optional blanks, "[", the name, "]" (the name runs
-// from the first "[" to the last "]", scanned as code page 932 characters so a
-// trail byte is never taken for a bracket). A key line is key "=" value: the
-// key is the text before the first "=" with blanks at its ends ignored, the
-// value everything after it, untouched. Lines end in CR LF, LF or CR; ";"
-// starts a comment. Names match exactly; of duplicate sections or keys the
-// first is the one read.
+// from the first "[" to the last "]"; in code page 932 it is scanned by
+// characters so a trail byte is never taken for a bracket). A key line is key
+// "=" value: the key is the text before the first "=" with blanks at its ends
+// ignored, the value everything after it, untouched. Lines end in CR LF, LF or
+// CR; ";" starts a comment.
+//
+// Names match as the Windows profile functions match them: blanks (space, TAB)
+// at their ends are ignored and ASCII letters match either case; every other
+// byte, a code page 932 trail byte included, must be equal. Where a file holds
+// several names that match so, the one that equals the name asked for byte for
+// byte wins, else the first; so none of them becomes unreachable. A name that
+// is written new is written without its end blanks.
 class IniDocument {
 public:
     using Pair = QPair<QByteArray, QByteArray>; // encoded key, encoded value
 
-    explicit IniDocument(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    // bytes is the text in the codec's form (without a byte order mark).
+    explicit IniDocument(QByteArray bytes, TextCodec codec = TextCodec::Cp932)
+        : bytes_(std::move(bytes)), codec_(codec) {}
 
-    // Decoded names of all sections in file order, each name once, empty
-    // names left out.
+    // Decoded names of all sections in file order, each distinct stored name
+    // once, empty names left out.
     QStringList sectionNames() const;
+    // The same names as stored, undecoded.
+    QList<QByteArray> sectionNameBytes() const;
 
     bool hasSection(const QByteArray& name) const;
 
     // Encoded value of key in section, or nullopt when either is missing.
     std::optional<QByteArray> value(const QByteArray& section, const QByteArray& key) const;
 
-    // All keys of the section in file order (first of duplicates only), or
-    // nullopt when the section is missing.
+    // All keys of the section in file order (each distinct stored key once,
+    // the first of duplicates), or nullopt when the section is missing.
     std::optional<QList<Pair>> sectionPairs(const QByteArray& section) const;
 
     // Sets every pair in one pass: an existing key keeps its line and its text
@@ -45,7 +57,8 @@ public:
     // section after the last line of the file. Returns the new bytes.
     QByteArray withValues(const QByteArray& section, const QList<Pair>& pairs) const;
 
-    // Removes every section of that name with all its lines.
+    // Removes the section that the name finds with all its lines, and every
+    // later section stored under exactly the same name.
     QByteArray withoutSection(const QByteArray& section) const;
 
     enum class Kind { Other, Section, Key };
@@ -68,8 +81,13 @@ private:
         qsizetype end = 0;
         QList<Line> keys;
     };
-    std::optional<SectionSpan> findSection(const QByteArray& name, qsizetype from = 0) const;
+    std::optional<SectionSpan> findSection(const QByteArray& name) const;
+    SectionSpan spanFrom(const Line& header, qsizetype pos) const;
+    // Index into lines of the key line that name finds, or -1.
+    qsizetype findKey(const QList<Line>& lines, const QByteArray& name) const;
     bool nameIs(const Line& l, const QByteArray& n) const;
+    bool nameMatches(const Line& l, const QByteArray& n) const;
 
     QByteArray bytes_;
+    TextCodec codec_;
 };

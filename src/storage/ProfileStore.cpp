@@ -1,9 +1,11 @@
 #include "ProfileStore.h"
 
 #include "AtomicFile.h"
-#include "os/Cp932.h"
 #include "IniDocument.h"
 #include "RegularFile.h"
+#include "TextEncoding.h"
+
+#include <QFile>
 
 #include <optional>
 
@@ -25,9 +27,46 @@ bool FitsOnLine(const QString& s) {
     return !s.contains(u'\r') && !s.contains(u'\n') && !s.contains(QChar(0));
 }
 
+bool IsNameBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+// A name without the blanks that name matching ignores (not U+3000, which
+// Windows keeps in names).
+QStringView TrimmedName(QStringView s) {
+    while (!s.isEmpty() && IsNameBlank(s.front()))
+        s = s.sliced(1);
+    while (!s.isEmpty() && IsNameBlank(s.back()))
+        s.chop(1);
+    return s;
+}
+
+bool IsUsableSection(const QString& section) {
+    return FitsOnLine(section) && !TrimmedName(section).isEmpty();
+}
+
 bool IsUsableKey(const QString& key) {
-    return !key.isEmpty() && FitsOnLine(key) && !key.contains(u'=') && !key.startsWith(u'[') &&
-           !key.startsWith(u';') && key.trimmed().size() == key.size();
+    const QString k = TrimmedName(key).toString();
+    return !k.isEmpty() && FitsOnLine(k) && !k.contains(u'=') && !k.startsWith(u'[') &&
+           !k.startsWith(u';') && k.trimmed().size() == k.size();
+}
+
+// The same loose match as the file's names get, on decoded text: ASCII
+// letters only fold, so full-width letters stay distinct.
+bool SameNameLoosely(QStringView a, QStringView b) {
+    a = TrimmedName(a);
+    b = TrimmedName(b);
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x >= u'a' && x <= u'z')
+            x -= u'a' - u'A';
+        if (y >= u'a' && y <= u'z')
+            y -= u'a' - u'A';
+        if (x != y)
+            return false;
+    }
+    return true;
 }
 
 StoreResult Bad(StoreResult::Status status, int index, QString ch = {}) {
@@ -38,9 +77,10 @@ StoreResult Bad(StoreResult::Status status, int index, QString ch = {}) {
     return r;
 }
 
-// Encodes a text, or says why it cannot be stored.
-std::optional<QByteArray> EncodeField(const QString& text, int index, StoreResult& why) {
-    Cp932::Encoded e = Cp932::Encode(text);
+// Encodes a text for the file, or says why it cannot be stored there.
+std::optional<QByteArray> EncodeField(TextCodec codec, const QString& text, int index,
+                                      StoreResult& why) {
+    Cp932::Encoded e = EncodeText(codec, text);
     if (!e.ok) {
         why = Bad(StoreResult::Status::Unrepresentable, index, e.badChar);
         return std::nullopt;
@@ -48,47 +88,59 @@ std::optional<QByteArray> EncodeField(const QString& text, int index, StoreResul
     return e.bytes;
 }
 
-std::optional<QByteArray> EncodedName(const QString& name) {
-    Cp932::Encoded e = Cp932::Encode(name);
+std::optional<QByteArray> EncodedName(TextCodec codec, const QString& name) {
+    Cp932::Encoded e = EncodeText(codec, name);
     if (!e.ok)
-        return std::nullopt; // such a name cannot stand in any file
+        return std::nullopt; // such a name cannot stand in this file
     return e.bytes;
 }
 
 } // namespace
 
 QString IniSection::value(const QString& key, const QString& def) const {
-    for (const IniPair& p : pairs)
+    const IniPair* loose = nullptr;
+    for (const IniPair& p : pairs) {
         if (p.first == key)
             return p.second;
-    return def;
+        if (!loose && SameNameLoosely(p.first, key))
+            loose = &p;
+    }
+    return loose ? loose->second : def;
 }
 
 IniSection GetIniSection(const QString& file, const QString& section) {
     IniSection result;
-    const auto name = EncodedName(section);
     const auto bytes = ReadBytes(file);
-    if (!name || !bytes)
+    if (!bytes)
         return result;
-    const auto pairs = IniDocument(*bytes).sectionPairs(*name);
+    const FileText text(*bytes);
+    const TextCodec codec = text.codec();
+    const auto name = EncodedName(codec, section);
+    if (!name)
+        return result;
+    const auto pairs = IniDocument(text.body(), codec).sectionPairs(*name);
     if (!pairs)
         return result;
     result.found = true;
     result.pairs.reserve(pairs->size());
     for (const auto& p : *pairs)
-        result.pairs.append({Cp932::Decode(p.first), Cp932::Decode(p.second)});
+        result.pairs.append({DecodeText(codec, p.first), DecodeText(codec, p.second)});
     return result;
 }
 
 QString GetIniValue(const QString& file, const QString& section, const QString& key,
                     const QString& def) {
-    const auto s = EncodedName(section);
-    const auto k = EncodedName(key);
     const auto bytes = ReadBytes(file);
-    if (!s || !k || !bytes)
+    if (!bytes)
         return def;
-    const auto v = IniDocument(*bytes).value(*s, *k);
-    return v ? Cp932::Decode(*v) : def;
+    const FileText text(*bytes);
+    const TextCodec codec = text.codec();
+    const auto s = EncodedName(codec, section);
+    const auto k = EncodedName(codec, key);
+    if (!s || !k)
+        return def;
+    const auto v = IniDocument(text.body(), codec).value(*s, *k);
+    return v ? DecodeText(codec, *v) : def;
 }
 
 StoreResult PutIniValue(const QString& file, const QString& section, const QString& key,
@@ -98,51 +150,60 @@ StoreResult PutIniValue(const QString& file, const QString& section, const QStri
 
 StoreResult PutIniValues(const QString& file, const QString& section,
                          const QList<IniPair>& pairs) {
-    if (section.isEmpty() || !FitsOnLine(section))
+    if (!IsUsableSection(section))
         return Bad(StoreResult::Status::InvalidText, -1);
+    for (int i = 0; i < pairs.size(); ++i)
+        if (!IsUsableKey(pairs[i].first) || !FitsOnLine(pairs[i].second))
+            return Bad(StoreResult::Status::InvalidText, i);
+    const auto bytes = ReadBytes(file);
+    if (!bytes)
+        return StoreResult::Failed(QStringLiteral("%1 cannot be read").arg(file));
+    // What a text may hold depends on the file it goes into.
+    const FileText text(*bytes);
+    const TextCodec codec = text.codec();
     StoreResult why;
-    const auto s = EncodeField(section, -1, why);
+    const auto s = EncodeField(codec, section, -1, why);
     if (!s)
         return why;
     QList<IniDocument::Pair> encoded;
     encoded.reserve(pairs.size());
     for (int i = 0; i < pairs.size(); ++i) {
-        const auto& [key, value] = pairs[i];
-        if (!IsUsableKey(key) || !FitsOnLine(value))
-            return Bad(StoreResult::Status::InvalidText, i);
-        const auto k = EncodeField(key, i, why);
+        const auto k = EncodeField(codec, pairs[i].first, i, why);
         if (!k)
             return why;
-        const auto v = EncodeField(value, i, why);
+        const auto v = EncodeField(codec, pairs[i].second, i, why);
         if (!v)
             return why;
         encoded.append({*k, *v});
     }
-    const auto bytes = ReadBytes(file);
-    if (!bytes)
-        return StoreResult::Failed(QStringLiteral("%1 cannot be read").arg(file));
-    return WriteFileAtomically(file, IniDocument(*bytes).withValues(*s, encoded));
+    return WriteFileAtomically(
+        file, text.fileBytes(IniDocument(text.body(), codec).withValues(*s, encoded)));
 }
 
 StoreResult DeleteSection(const QString& file, const QString& section) {
     bool exists = false;
     const auto bytes = ReadBytes(file, &exists);
-    const auto s = EncodedName(section);
-    if (!exists || !s)
+    if (!exists)
         return {};
     if (!bytes)
         return StoreResult::Failed(QStringLiteral("%1 cannot be read").arg(file));
-    const QByteArray without = IniDocument(*bytes).withoutSection(*s);
-    if (without.size() == bytes->size())
+    const FileText text(*bytes);
+    const TextCodec codec = text.codec();
+    const auto s = EncodedName(codec, section);
+    if (!s)
+        return {};
+    const QByteArray without = IniDocument(text.body(), codec).withoutSection(*s);
+    if (without.size() == text.body().size())
         return {}; // no such section: nothing to write
-    return WriteFileAtomically(file, without);
+    return WriteFileAtomically(file, text.fileBytes(without));
 }
 
 int GetSectionNames(QStringList& names, const QString& file) {
     const auto bytes = ReadBytes(file);
     if (!bytes)
         return 0;
-    QStringList found = IniDocument(*bytes).sectionNames();
+    const FileText text(*bytes);
+    QStringList found = IniDocument(text.body(), text.codec()).sectionNames();
     if (found.isEmpty())
         return 0;
     names = std::move(found);

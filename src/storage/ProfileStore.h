@@ -7,9 +7,11 @@
 #include <QString>
 #include <QStringList>
 
-// Profile (INI) files in code page 932. Every call reads the file, and a write
-// replaces it atomically (a new file renamed over the old one); nothing is
-// cached between calls.
+// Profile (INI) files. Every call reads the file, and a write replaces it
+// atomically (a new file renamed over the old one); nothing is cached between
+// calls. Files are code page 932, except files that another program wrote in
+// UTF-8 or UTF-16 LE, which are read and written in their own encoding
+// (TextEncoding.h). Section and key names match as on Windows (IniDocument.h).
 
 using IniPair = QPair<QString, QString>; // key, value
 
@@ -18,7 +20,7 @@ struct IniSection {
     bool found = false;
     QList<IniPair> pairs; // file order
     // The stored value, or def when the key is missing. An empty stored value
-    // stays empty.
+    // stays empty. The key matches as in the file: exactly, else loosely.
     QString value(const QString& key, const QString& def = {}) const;
 };
 
@@ -28,7 +30,10 @@ IniSection GetIniSection(const QString& file, const QString& section);
 
 StoreResult PutIniValue(const QString& file, const QString& section, const QString& key,
                         const QString& value);
-// All pairs in one read and one atomic replace.
+// All pairs in one read and one atomic replace. A text that the file's
+// encoding cannot hold is refused (only code page 932 refuses characters; a
+// UTF-8 file refuses only a lone surrogate). A new section or key is written
+// without blanks at its ends.
 StoreResult PutIniValues(const QString& file, const QString& section,
                          const QList<IniPair>& pairs);
 

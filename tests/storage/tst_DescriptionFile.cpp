@@ -1,5 +1,8 @@
+#include "EncodedText.h"
 #include "storage/DescriptionFile.h"
+#include "support/FileHelpers.h"
 
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -114,6 +117,77 @@ private Q_SLOTS:
         QCOMPARE(s.pairs.at(0), IniPair("手書き", "残す"));
         QCOMPARE(s.pairs.at(1), IniPair("枠幅", "無")); // kept its place
         QCOMPARE(s.value("項目02"), QStringLiteral("second"));
+    }
+
+    // A description file saved by a text editor: read, saved over and added
+    // to, it stays in its own encoding.
+    void descriptionInUnicodeFile_data() {
+        QTest::addColumn<QString>("encoding");
+        for (const char* e : {"UTF-8", "UTF-8 BOM", "UTF-16LE BOM"})
+            QTest::newRow(e) << QString::fromLatin1(e);
+    }
+    void descriptionInUnicodeFile() {
+        QFETCH(QString, encoding);
+        const QString title = QStringLiteral("ひょうたん（送料無料）");
+        const QString other = QStringLiteral("[二つ目]\r\n項目01=●状態\r\n");
+        WriteAll(file(), EncodedAs(encoding, "[" + title + "]\r\n枠幅=中\r\n枠色=紺\r\n項目01=●商品名\r\n"
+                                                 "内容01=ひょうたん\t髙﨑産\r\n項目色01=赤\r\n" + other));
+        Description d = ReadDescription(file(), title);
+        QCOMPARE(d.WakuHaba, QStringLiteral("中"));
+        QCOMPARE(d.WakuColor, 0x800000);
+        QCOMPARE(d.item(1).Koumoku, QStringLiteral("●商品名"));
+        QCOMPARE(d.item(1).Naiyou, QStringLiteral("ひょうたん\r\n髙﨑産"));
+        QCOMPARE(d.item(1).KoumokuColor, 0x0000FF);
+
+        d.item(2) = {QStringLiteral("●付属品"), QStringLiteral("箱😀\r\n説明書"), 0x008000, 0};
+        QVERIFY(WriteDescription(file(), d).ok());
+        Description added = d;
+        added.Title = QStringLiteral("三つ目");
+        QVERIFY(WriteDescription(file(), added).ok());
+
+        const QByteArray bytes = ReadAll(file());
+        const QByteArray bom = EncodedAs(encoding, QString());
+        QVERIFY(bytes.startsWith(bom));
+        QStringDecoder decode(encoding.startsWith("UTF-16") ? QStringDecoder::Utf16LE : QStringDecoder::Utf8);
+        const QString text = decode(bytes.mid(bom.size()));
+        QVERIFY(!decode.hasError());
+        QCOMPARE(EncodedAs(encoding, text), bytes); // no byte that is not of the encoding
+        // The section nobody touched stands where it stood, the new one after it.
+        const qsizetype at = text.indexOf(other);
+        QVERIFY(at > 0);
+        QVERIFY(text.mid(at + other.size()).startsWith(QStringLiteral("[三つ目]\r\n画像00=\r\n")));
+
+        QStringList names;
+        QCOMPARE(GetSectionNames(names, file()), 3);
+        QCOMPARE(names, (QStringList{title, QStringLiteral("二つ目"), QStringLiteral("三つ目")}));
+        for (const QString& t : {title, added.Title}) {
+            const Description back = ReadDescription(file(), t);
+            QCOMPARE(back.WakuHaba, d.WakuHaba);
+            QCOMPARE(back.WakuColor, d.WakuColor);
+            for (int r = 1; r <= 2; ++r) {
+                QCOMPARE(back.item(r).Koumoku, d.item(r).Koumoku);
+                QCOMPARE(back.item(r).Naiyou, d.item(r).Naiyou);
+                QCOMPARE(back.item(r).KoumokuColor, d.item(r).KoumokuColor);
+            }
+        }
+        QCOMPARE(GetIniSection(file(), QStringLiteral("二つ目")).pairs,
+                 (QList<IniPair>{{QStringLiteral("項目01"), QStringLiteral("●状態")}}));
+    }
+
+    void titleMatchesAsOnWindows() {
+        // Saved under the title in other letter case and with blanks around
+        // it, a description replaces the one stored: no second section.
+        Description d;
+        d.Title = QStringLiteral("Zippo ライター");
+        d.item(1).Koumoku = "first";
+        QVERIFY(WriteDescription(file(), d).ok());
+        d.Title = QStringLiteral(" ZIPPO ライター\t");
+        d.item(1).Koumoku = "second";
+        QVERIFY(WriteDescription(file(), d).ok());
+        QStringList names;
+        QCOMPARE(GetSectionNames(names, file()), 1);
+        QCOMPARE(names, QStringList{QStringLiteral("Zippo ライター")});
+        QCOMPARE(ReadDescription(file(), QStringLiteral("zippo ライター")).item(1).Koumoku, QStringLiteral("second"));
     }
 
     void unrepresentableFieldIsNamed() {

@@ -1,3 +1,4 @@
+#include "EncodedText.h"
 #include "os/Cp932.h"
 #include "storage/ProfileStore.h"
 #include "shared/TextProcs.h"
@@ -137,10 +138,10 @@ private Q_SLOTS:
         const QByteArray f = "[Sec]\r\n  Key \t= \tvalue \"q\" \t\r\n[ lead]\r\nk=1\r\n[a]b]\r\nk=2\r\n"
                              "[Sec]\r\nKey=second\r\nKey=dup\r\n";
         QTest::newRow("blanks around key, value untouched") << f << "Sec" << "Key" << " \tvalue \"q\" \t";
-        QTest::newRow("key case matters") << f << "Sec" << "key" << "<none>";
-        QTest::newRow("section case matters") << f << "sec" << "Key" << "<none>";
+        QTest::newRow("key in other case") << f << "Sec" << "key" << " \tvalue \"q\" \t";
+        QTest::newRow("section in other case") << f << "sec" << "Key" << " \tvalue \"q\" \t";
         QTest::newRow("leading space in section") << f << " lead" << "k" << "1";
-        QTest::newRow("trimmed section does not match") << f << "lead" << "k" << "<none>";
+        QTest::newRow("trimmed section matches too") << f << "lead" << "k" << "1";
         QTest::newRow("bracket inside section") << f << "a]b" << "k" << "2";
     }
     void matchingRules() {
@@ -154,22 +155,288 @@ private Q_SLOTS:
 
     void titlesRoundTrip_data() {
         QTest::addColumn<QString>("title");
-        QTest::newRow("leading spaces") << QStringLiteral("  ◆タイトル");
-        QTest::newRow("ideographic space at end") << QStringLiteral("タイトル　");
-        QTest::newRow("closing bracket") << QStringLiteral("[特価] 品]");
-        QTest::newRow("opening bracket first") << QStringLiteral("[[x");
-        QTest::newRow("equals sign") << QStringLiteral("a=b");
+        QTest::addColumn<QString>("stored"); // the listed name
+        // Written without its end blanks, as Windows writes it, and found again.
+        QTest::newRow("leading spaces") << QStringLiteral("  ◆タイトル") << QStringLiteral("◆タイトル");
+        QTest::newRow("ideographic space at end") << QStringLiteral("タイトル　") << QStringLiteral("タイトル　");
+        QTest::newRow("closing bracket") << QStringLiteral("[特価] 品]") << QStringLiteral("[特価] 品]");
+        QTest::newRow("opening bracket first") << QStringLiteral("[[x") << QStringLiteral("[[x");
+        QTest::newRow("equals sign") << QStringLiteral("a=b") << QStringLiteral("a=b");
     }
     void titlesRoundTrip() {
         QFETCH(QString, title);
+        QFETCH(QString, stored);
         QVERIFY(PutIniValue(path(), "first", "k", "0"));
         QVERIFY(PutIniValue(path(), title, "k", "v"));
         QStringList names;
         QCOMPARE(GetSectionNames(names, path()), 2);
-        QCOMPARE(names.at(1), title);
+        QCOMPARE(names.at(1), stored);
         QCOMPARE(GetIniValue(path(), title, "k", "-"), QStringLiteral("v"));
         QVERIFY(PutIniValue(path(), title, "k", "w")); // found again, not appended
         QCOMPARE(GetSectionNames(names, path()), 2);
+    }
+
+    // Files saved by text editors and other programs.
+    void readsFilesWrittenElsewhere_data() {
+        QTest::addColumn<QString>("encoding");
+        for (const char* e : {"CP932", "UTF-8", "UTF-8 BOM", "UTF-16LE BOM"})
+            QTest::newRow(e) << QString::fromLatin1(e);
+    }
+    void readsFilesWrittenElsewhere() {
+        QFETCH(QString, encoding);
+        const QString text = QStringLiteral("[◆ひょうたん 送料無料]\r\n項目01=●状態\r\n内容01=美品です\t箱あり\r\n"
+                                            "[髙﨑ⅰ]\n枠幅=太\n[ASCII only]\r\nk = v \r\n");
+        WriteAll(path(), EncodedAs(encoding, text));
+        QStringList names;
+        QCOMPARE(GetSectionNames(names, path()), 3);
+        QCOMPARE(names, (QStringList{QStringLiteral("◆ひょうたん 送料無料"), QStringLiteral("髙﨑ⅰ"),
+                                     QStringLiteral("ASCII only")}));
+        const IniSection s = GetIniSection(path(), names.at(0));
+        QVERIFY(s.found);
+        QCOMPARE(s.pairs, (QList<IniPair>{{QStringLiteral("項目01"), QStringLiteral("●状態")},
+                                          {QStringLiteral("内容01"), QStringLiteral("美品です\t箱あり")}}));
+        QCOMPARE(GetIniValue(path(), QStringLiteral("髙﨑ⅰ"), QStringLiteral("枠幅"), "-"), QStringLiteral("太"));
+        QCOMPARE(GetIniValue(path(), "ASCII only", "k", "-"), QStringLiteral(" v "));
+    }
+
+    void savesKeepTheFilesEncoding_data() {
+        QTest::addColumn<QString>("encoding");
+        for (const char* e : {"CP932", "UTF-8", "UTF-8 BOM", "UTF-16LE BOM"})
+            QTest::newRow(e) << QString::fromLatin1(e);
+    }
+    void savesKeepTheFilesEncoding() {
+        QFETCH(QString, encoding);
+        const QString before = QStringLiteral("; 他のソフトで作成\r\n[商品Ａ]\r\n項目01=●状態\r\n内容01=古い\r\n\r\n"
+                                              "[その他]\n手書き = そのまま \n");
+        WriteAll(path(), EncodedAs(encoding, before));
+        QVERIFY(PutIniValues(path(), QStringLiteral("商品Ａ"),
+                             {{QStringLiteral("内容01"), QStringLiteral("新しい")},
+                              {QStringLiteral("内容02"), QStringLiteral("追加")}}));
+        QVERIFY(PutIniValue(path(), QStringLiteral("新規"), QStringLiteral("枠幅"), QStringLiteral("細")));
+        QString expected = before;
+        expected.replace(QStringLiteral("内容01=古い\r\n"), QStringLiteral("内容01=新しい\r\n内容02=追加\r\n"));
+        expected += QStringLiteral("[新規]\r\n枠幅=細\r\n");
+        QCOMPARE(ReadAll(path()), EncodedAs(encoding, expected));
+        QCOMPARE(GetIniValue(path(), QStringLiteral("その他"), QStringLiteral("手書き"), "-"),
+                 QStringLiteral(" そのまま "));
+
+        QVERIFY(DeleteSection(path(), QStringLiteral("商品Ａ")));
+        expected = QStringLiteral("; 他のソフトで作成\r\n[その他]\n手書き = そのまま \n[新規]\r\n枠幅=細\r\n");
+        QCOMPARE(ReadAll(path()), EncodedAs(encoding, expected));
+    }
+
+    // Bytes the store does not understand stay as they were.
+    void brokenBytesOfUnicodeFilesSurvive_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("readSection");
+        QTest::addColumn<QString>("readValue");
+        QTest::addColumn<QByteArray>("after"); // after writing k=値 into [b]
+        QTest::newRow("stray bytes in a UTF-8 file with BOM")
+            << QByteArray("\xEF\xBB\xBF[a]\r\nk=\xFF\x82\xA0\r\n[b]\r\nk=1\r\n") << "a"
+            << QString(3, QChar(0xFFFD)) << QByteArray("\xEF\xBB\xBF[a]\r\nk=\xFF\x82\xA0\r\n[b]\r\nk=\xE5\x80\xA4\r\n");
+        auto utf16 = [](const QString& s) { return EncodedAs("UTF-16LE BOM", s).mid(2); };
+        const QString lone(QChar(0xD800));
+        QTest::newRow("lone surrogate and odd last byte in UTF-16")
+            << "\xFF\xFE" + utf16("[a]\r\nk=" + lone + "\r\n[b]\r\nk=1") + "A" << "a" << lone
+            << "\xFF\xFE" + utf16("[a]\r\nk=" + lone + "\r\n[b]\r\nk=値") + "A";
+    }
+    void brokenBytesOfUnicodeFilesSurvive() {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, readSection);
+        QFETCH(QString, readValue);
+        QFETCH(QByteArray, after);
+        WriteAll(path(), before);
+        QCOMPARE(GetIniValue(path(), readSection, "k", "-"), readValue);
+        QVERIFY(PutIniValue(path(), "b", "k", QStringLiteral("値")));
+        QCOMPARE(ReadAll(path()), after);
+        QCOMPARE(GetIniValue(path(), "b", "k", "-"), QStringLiteral("値"));
+    }
+
+    // Which encoding a write uses, decided on the file's bytes.
+    void encodingOfTheFileDecides_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("written"); // the encoding of the new section
+        QTest::newRow("missing file") << QByteArray("<missing>") << "CP932";
+        QTest::newRow("empty file") << QByteArray() << "CP932";
+        QTest::newRow("plain ASCII") << QByteArray("[a]\r\nx=1\r\n") << "CP932";
+        QTest::newRow("Shift-JIS") << Sjis("5b955c5d0d0a") << "CP932";
+        QTest::newRow("UTF-8 BOM alone") << QByteArray("\xEF\xBB\xBF") << "UTF-8";
+        QTest::newRow("UTF-16 BOM alone") << QByteArray("\xFF\xFE") << "UTF-16LE";
+        QTest::newRow("UTF-8 without BOM") << QByteArray("[\xC3\xA9]\r\n") << "UTF-8";
+        QTest::newRow("one byte that is not UTF-8") << QByteArray("[\xC3\xA9]\r\nx=\xFF\r\n") << "CP932";
+        QTest::newRow("overlong form") << QByteArray("[\xC0\xAF]\r\n") << "CP932";
+        QTest::newRow("encoded surrogate") << QByteArray("[\xED\xA0\x80]\r\n") << "CP932";
+        // The rule looks at bytes only: half-width katakana that happen to
+        // form UTF-8 read as UTF-8.
+        QTest::newRow("Shift-JIS that is valid UTF-8") << Sjis("5bc3bd5d0d0a") << "UTF-8";
+    }
+    void encodingOfTheFileDecides() {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, written);
+        if (before != "<missing>")
+            WriteAll(path(), before);
+        else
+            before.clear();
+        QVERIFY(PutIniValue(path(), QStringLiteral("題"), "k", QStringLiteral("値")));
+        const QString added = QStringLiteral("[題]\r\nk=値\r\n");
+        QByteArray expected = before;
+        if (written == "UTF-16LE")
+            expected += EncodedAs("UTF-16LE BOM", added).mid(2);
+        else
+            expected += EncodedAs(written, added);
+        QCOMPARE(ReadAll(path()), expected);
+        QCOMPARE(GetIniValue(path(), QStringLiteral("題"), "k", "-"), QStringLiteral("値"));
+    }
+
+    // A Unicode file can hold any character: nothing is refused that it can
+    // store. Only UTF-8 cannot hold half of a surrogate pair.
+    void unicodeFilesHoldEveryCharacter_data() {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("stored");
+        const QString emoji = QStringLiteral("絵文字😀と한국");
+        const QString lone = QStringLiteral("a") + QChar(0xDC00);
+        QTest::newRow("UTF-8 emoji") << "UTF-8 BOM" << emoji << true;
+        QTest::newRow("UTF-16 emoji") << "UTF-16LE BOM" << emoji << true;
+        QTest::newRow("UTF-16 lone surrogate") << "UTF-16LE BOM" << lone << true;
+        QTest::newRow("UTF-8 lone surrogate") << "UTF-8 BOM" << lone << false;
+        const QString feff = QChar(0xFEFF) + QStringLiteral("x"); // text, not a byte order mark
+        QTest::newRow("UTF-8 U+FEFF first") << "UTF-8" << feff << true;
+        QTest::newRow("UTF-8 BOM U+FEFF first") << "UTF-8 BOM" << feff << true;
+        QTest::newRow("UTF-16 U+FEFF first") << "UTF-16LE BOM" << feff << true;
+        QTest::newRow("CP932 emoji") << "CP932" << emoji << false;
+    }
+    void unicodeFilesHoldEveryCharacter() {
+        QFETCH(QString, encoding);
+        QFETCH(QString, value);
+        QFETCH(bool, stored);
+        const QString before = QStringLiteral("[題]\r\nk=元\r\n");
+        WriteAll(path(), EncodedAs(encoding, before));
+        const StoreResult r = PutIniValues(path(), QStringLiteral("題"), {{"x", "1"}, {"k", value}});
+        if (!stored) {
+            QCOMPARE(r.status, StoreResult::Status::Unrepresentable);
+            QCOMPARE(r.pairIndex, 1);
+            QCOMPARE(ReadAll(path()), EncodedAs(encoding, before));
+            return;
+        }
+        QVERIFY(r.ok());
+        QCOMPARE(ReadAll(path()), EncodedAs(encoding, "[題]\r\nk=" + value + "\r\nx=1\r\n"));
+        QCOMPARE(GetIniValue(path(), QStringLiteral("題"), "k", "-"), value);
+        QVERIFY(PutIniValue(path(), value, "k", "v")); // as a section name too
+        QStringList names;
+        QCOMPARE(GetSectionNames(names, path()), 2);
+        QCOMPARE(names.at(1), value);
+    }
+
+    // Windows matches names without regard to ASCII letter case and to blanks
+    // at their ends; where a file holds names that match so, the exact one wins.
+    void namesMatchAsOnWindows_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        const QString text = QStringLiteral(
+            "[Sec]\r\nKey=1\r\n[ 題 ]\r\n値=2\r\n[ABC]\r\nx=upper\r\n[abc]\r\nx=lower\r\nK=big\r\nk=small\r\n"
+            "[ ABC ]\r\nx=spaced\r\n[ＡＢＣ]\r\nx=full\r\n[ア]\r\nx=a\r\n[アB]\r\nx=ab\r\n[題　]\r\nx=ideo\r\n");
+        for (const char* enc : {"CP932", "UTF-8"}) {
+            const QByteArray f = EncodedAs(enc, text);
+            auto row = [&](const char* name) -> QTestData& { return QTest::addRow("%s: %s", enc, name) << f; };
+            row("section in other case") << "sec" << "Key" << "1";
+            row("key in other case") << "Sec" << "KEY" << "1";
+            row("blanks around the name asked for") << " \tSec \t" << " Key\t" << "1";
+            row("blanks inside the brackets") << QStringLiteral("題") << QStringLiteral("値") << "2";
+            row("blanks on both sides") << QStringLiteral("題\t") << QStringLiteral("値") << "2";
+            row("exact section wins") << "abc" << "x" << "lower";
+            row("exact section wins, other case") << "ABC" << "x" << "upper";
+            row("exact section wins, blanks") << " ABC " << "x" << "spaced";
+            row("first loose section otherwise") << "aBc" << "x" << "upper";
+            row("exact key wins") << "abc" << "k" << "small";
+            row("exact key wins, other case") << "abc" << "K" << "big";
+            row("full-width letters stay distinct") << QStringLiteral("ａｂｃ") << "x" << "<none>";
+            row("full-width exact") << QStringLiteral("ＡＢＣ") << "x" << "full";
+            row("trail byte is not a letter") << QStringLiteral("ヂ") << "x" << "<none>";
+            row("letter after a double-byte character") << QStringLiteral("アb") << "x" << "ab";
+            row("ideographic space is no blank") << QStringLiteral("題　 ") << "x" << "ideo";
+            row("ideographic space is not ignored") << QStringLiteral("題") << "x" << "<none>";
+        }
+    }
+    void namesMatchAsOnWindows() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        WriteAll(path(), bytes);
+        QCOMPARE(GetIniValue(path(), section, key, "<none>"), expected);
+        QCOMPARE(GetIniSection(path(), section).value(key, "<none>"), expected);
+        // Every stored name is listed once, as stored.
+        QStringList names;
+        QCOMPARE(GetSectionNames(names, path()), 9);
+        QCOMPARE(names.mid(1, 4), (QStringList{QStringLiteral(" 題 "), "ABC", "abc", " ABC "}));
+    }
+
+    void writesUseWindowsNames_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("section in other case") << "[ABC]\r\nx=1\r\n" << "abc" << "x" << "2" << "[ABC]\r\nx=2\r\n";
+        QTest::newRow("key in other case") << "[s]\r\nKey = 1\r\n" << "S" << "KEY" << "2" << "[s]\r\nKey =2\r\n";
+        QTest::newRow("blanks inside the brackets") << "[ 題\t]\r\nk=1\r\n" << "題" << "k" << "2" << "[ 題\t]\r\nk=2\r\n";
+        QTest::newRow("new section without its blanks") << "" << " \t新しい題 " << "k" << "v" << "[新しい題]\r\nk=v\r\n";
+        QTest::newRow("new key without its blanks, value as given")
+            << "[s]\r\n" << "s" << " 内容01\t" << " 値 " << "[s]\r\n内容01= 値 \r\n";
+        QTest::newRow("exact section wins") << "[ABC]\r\nx=1\r\n[abc]\r\nx=2\r\n" << "abc" << "x" << "3"
+                                            << "[ABC]\r\nx=1\r\n[abc]\r\nx=3\r\n";
+        QTest::newRow("first loose section otherwise") << "[ABC]\r\nx=1\r\n[abc]\r\nx=2\r\n" << "Abc" << "x" << "3"
+                                                       << "[ABC]\r\nx=3\r\n[abc]\r\nx=2\r\n";
+        QTest::newRow("full-width letters are another section")
+            << "[ABC]\r\n" << "ＡＢＣ" << "x" << "1" << "[ABC]\r\n[ＡＢＣ]\r\nx=1\r\n";
+        QTest::newRow("trail byte is not folded") << "[ア]\r\nx=1\r\n" << "ヂ" << "x" << "2"
+                                                  << "[ア]\r\nx=1\r\n[ヂ]\r\nx=2\r\n";
+        QTest::newRow("ideographic space stays in the name") << "" << "　題　" << "k" << "v" << "[　題　]\r\nk=v\r\n";
+    }
+    void writesUseWindowsNames() {
+        QFETCH(QString, before);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, after);
+        if (!before.isEmpty())
+            WriteAll(path(), Cp932::Encode(before).bytes);
+        QVERIFY(PutIniValue(path(), section, key, value));
+        QCOMPARE(ReadAll(path()), Cp932::Encode(after).bytes);
+        QCOMPARE(GetIniValue(path(), section, key, "<none>"), value);
+    }
+
+    void twoKeysOfOneWriteThatMatch() {
+        // As two writes in a row would: the second finds the first.
+        QVERIFY(PutIniValues(path(), "s", {{"Key", "1"}, {"KEY ", "2"}, {"other", "3"}}));
+        QCOMPARE(ReadAll(path()), QByteArray("[s]\r\nKey=2\r\nother=3\r\n"));
+    }
+
+    void deleteMatchesAsOnWindows_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("other case") << QByteArray("[ABC]\r\nx=1\r\n[b]\r\n") << "abc" << QByteArray("[b]\r\n");
+        QTest::newRow("blanks") << QByteArray("[ t ]\r\nx=1\r\n[b]\r\n") << "\tt" << QByteArray("[b]\r\n");
+        QTest::newRow("exact wins") << QByteArray("[ABC]\r\nx=1\r\n[abc]\r\nx=2\r\n") << "abc"
+                                    << QByteArray("[ABC]\r\nx=1\r\n");
+        QTest::newRow("first loose otherwise") << QByteArray("[ABC]\r\nx=1\r\n[abc]\r\nx=2\r\n") << "Abc"
+                                               << QByteArray("[abc]\r\nx=2\r\n");
+        QTest::newRow("exact copies go with it") << QByteArray("[ABC]\r\n[abc]\r\n[ABC]\r\nx=3\r\n") << "aBC"
+                                                 << QByteArray("[abc]\r\n");
+        QTest::newRow("full-width is another name") << Sjis("5b8260826182625d0d0a") << "abc"
+                                                    << Sjis("5b8260826182625d0d0a");
+    }
+    void deleteMatchesAsOnWindows() {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, section);
+        QFETCH(QByteArray, after);
+        WriteAll(path(), before);
+        QVERIFY(DeleteSection(path(), section));
+        QCOMPARE(ReadAll(path()), after);
     }
 
     void unrepresentableTextIsRefused() {

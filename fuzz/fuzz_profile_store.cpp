@@ -1,0 +1,151 @@
+// libFuzzer target for whole files read and changed through the profile
+// store: the input is written to a file, every listed section is read, a
+// fixed pair is written and read back, and the section is deleted. Nothing
+// crashes; the written value reads back; every other section reads as it did;
+// the file keeps its encoding (a UTF-8 file stays UTF-8, a BOM stays).
+#include "storage/IniDocument.h"
+#include "storage/ProfileStore.h"
+#include "storage/TextEncoding.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void Check(bool ok) {
+    if (!ok)
+        std::abort();
+}
+
+// In TMPDIR, which run.sh points at a memory-backed folder it removes.
+const QString& FilePath() {
+    static QTemporaryDir dir;
+    static const QString path = dir.filePath(QStringLiteral("f.dat"));
+    return path;
+}
+
+QByteArray Read(const QString& path) {
+    QFile f(path);
+    Check(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+QString Folded(const QString& s) {
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && (s[b] == u' ' || s[b] == u'\t'))
+        ++b;
+    while (e > b && (s[e - 1] == u' ' || s[e - 1] == u'\t'))
+        --e;
+    QString out = s.mid(b, e - b);
+    for (QChar& c : out)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 0x20);
+    return out;
+}
+
+bool IsAscii(const QByteArray& b) {
+    for (const char c : b)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+QStringList Names(const QString& path) {
+    QStringList names;
+    GetSectionNames(names, path);
+    return names;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1)
+        return 0;
+    const uint8_t ctl = data[0];
+    const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    const QString& path = FilePath();
+    {
+        QFile f(path);
+        Check(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        Check(f.write(bytes) == bytes.size());
+    }
+    const FileEncoding encoding = DetectEncoding(bytes);
+
+    // Which listed names stand in the file exactly as they encode: those must
+    // be found (a name with bytes that do not decode cannot be asked for).
+    const FileText text(bytes);
+    const QList<QByteArray> stored = IniDocument(text.body(), text.codec()).sectionNameBytes();
+    const QStringList names = Names(path);
+    Check(names.size() == stored.size());
+    QList<bool> reachable;
+    QList<IniSection> before;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const Cp932::Encoded e = EncodeText(text.codec(), names[i]);
+        reachable.append(e.ok && e.bytes == stored[i]);
+        before.append(GetIniSection(path, names[i]));
+        Check(!reachable[i] || before[i].found);
+    }
+
+    QString section = QStringLiteral("新規 s");
+    if (!names.isEmpty()) {
+        const qsizetype i = (ctl >> 2) % names.size();
+        if (reachable[i])
+            section = names[i];
+    }
+    const QString key = (ctl & 1) ? QStringLiteral(" K ") : QStringLiteral("内容01");
+    const QString value = QStringLiteral("値 v\t");
+    const StoreResult r = PutIniValues(path, section, {{key, value}});
+    const QByteArray written = Read(path);
+    if (!r.ok()) {
+        // Only a name that cannot stand in a file is refused (blank, NUL).
+        Check(r.status == StoreResult::Status::InvalidText);
+        Check(written == bytes);
+        return 0;
+    }
+    Check(GetIniValue(path, section, key, QStringLiteral("<none>")) == value);
+    Check(DetectEncoding(written) == encoding);
+    if (encoding == FileEncoding::Utf16LeBom)
+        Check(written.size() % 2 == bytes.size() % 2); // an odd last byte stays
+
+    const QStringList afterWrite = Names(path);
+    Check(afterWrite.mid(0, names.size()) == names);
+    Check(afterWrite.size() <= names.size() + 1);
+    const QString folded = Folded(section);
+    int changed = 0;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (!reachable[i])
+            continue;
+        const IniSection now = GetIniSection(path, names[i]);
+        if (now.pairs == before[i].pairs)
+            continue;
+        ++changed;
+        Check(Folded(names[i]) == folded);
+    }
+    Check(changed <= 1);
+
+    Check(DeleteSection(path, section).ok());
+    const QByteArray deleted = Read(path);
+    const FileEncoding left = DetectEncoding(deleted);
+    const QStringList afterDelete = Names(path);
+    if (left != encoding) {
+        // The rule looks at the bytes only: a UTF-8 file can become plain
+        // ASCII, and a code page 932 file whose only bytes beyond UTF-8 were
+        // in the deleted section reads as UTF-8 from then on.
+        Check((encoding == FileEncoding::Utf8 && IsAscii(deleted)) ||
+              (encoding == FileEncoding::Cp932 && left == FileEncoding::Utf8));
+        if (!IsAscii(deleted))
+            return 0;
+    }
+    Check(afterDelete.size() == afterWrite.size() - 1);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (!reachable[i] || !afterDelete.contains(names[i]))
+            continue;
+        if (Folded(names[i]) != folded)
+            Check(GetIniSection(path, names[i]).pairs == before[i].pairs);
+    }
+    return 0;
+}
