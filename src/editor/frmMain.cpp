@@ -128,10 +128,7 @@ void frmMain::BuildLists() {
     cmdMakeFile = Button("cmdMakeFile", QStringLiteral("新しいファイルを作成します"), fraRegFile, 240, 1980, 3195, 375);
 
     connect(filSelFile, &FileListBox::Click, this, &frmMain::filSelFile_Click);
-    connect(lstTitle, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!SelectedTitle().isEmpty())
-            lstTitle_Click();
-    });
+    connect(lstTitle, &QListWidget::itemSelectionChanged, this, &frmMain::lstTitle_SelectionChanged);
     connect(cmdDelFile, &QPushButton::clicked, this, &frmMain::cmdDelFile_Click);
     connect(cmdDelTitle, &QPushButton::clicked, this, &frmMain::cmdDelTitle_Click);
     connect(cmdMakeFile, &QPushButton::clicked, this, &frmMain::cmdMakeFile_Click);
@@ -303,6 +300,7 @@ void frmMain::Form_Activate() {
     cboWakuHaba->setCurrentIndex(DefaultWakuHabaIndex);
     SavedWakuHaba.clear();
     SavedKoumoku.fill(QString());
+    KeepAsSaved();
     FirstActivate = false;
 }
 
@@ -324,7 +322,7 @@ void frmMain::vscrNaiyou_Change(int value) { fraNaiyou->move(0, -TwipsToPx(value
 void frmMain::cmdEnd_Click() { close(); }
 
 void frmMain::closeEvent(QCloseEvent* e) {
-    if (Platform().question(this, QStringLiteral("終了しても宜しいですか？")))
+    if (ConfirmClose())
         e->accept();
     else
         e->ignore();

@@ -4,6 +4,7 @@
 #include "storage/Description.h"
 
 #include <QMainWindow>
+#include <QPersistentModelIndex>
 
 #include <array>
 
@@ -45,6 +46,9 @@ public:
     bool NoticesOff() const;
     // The selected entry of the title list, or the empty text.
     QString SelectedTitle() const;
+    // True when the controls hold something other than what was last loaded
+    // or saved (or, before that, what the empty editor showed).
+    bool HasUnsavedEdits() const;
 
     // Window fields.
     bool FirstActivate = true;
@@ -55,6 +59,8 @@ public:
     int GazouBoxWidth = 0;                // twips
     int GazouBoxHeight = 0;
     std::array<QString, 3> GazouFile;
+    // The description as last loaded or saved; see HasUnsavedEdits.
+    Description KeptDescription;
 
     // Controls, named as their objectName says; arrays are indexed as the
     // rows (1 to 9) and slots (0 to 2) are.
@@ -120,6 +126,7 @@ public Q_SLOTS:
     void cmdMakeFile_Click();
 
     void lstTitle_Click();
+    void lstTitle_SelectionChanged();
     void cmdAdd_Click();
     void picGazou_MouseUp(int index, int button);
     void lblWakuColor_Click();
@@ -163,6 +170,12 @@ private:
     QWidget* ControlForKey(const QString& key);
     QString ReferencePath() const;
     QString RegistrationPath() const;
+    void KeepAsSaved();
+    bool ConfirmDiscard();
+    bool ConfirmClose();
+    // The title-list entry whose selection was last accepted; invalid when
+    // none was, or when the list has been refilled since.
+    QPersistentModelIndex AcceptedTitle;
 };
 
 // Sets the background of a graphical button; the value stays readable in the

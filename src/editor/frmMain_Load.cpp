@@ -45,6 +45,7 @@ void frmMain::lstTitle_Click() {
     if (title.isEmpty())
         return;
     ShowDescription(ReadDescription(ReferencePath(), title));
+    KeepAsSaved();
 }
 
 void frmMain::ShowDescription(const Description& d) {

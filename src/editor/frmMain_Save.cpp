@@ -51,6 +51,7 @@ void frmMain::cmdAdd_Click() {
         }
         return;
     }
+    KeepAsSaved();
 
     if (filSelFile->selectedName() == filRegFile->selectedName())
         filSelFile_Click();

@@ -73,7 +73,9 @@ private Q_SLOTS:
         f.w->filSelFile->refresh();
         f.pickReference("i.dat");
         f.w->cboWakuHaba->setCurrentIndex(3);
+        f.fake->queue(true); // the changed width is an unsaved edit
         f.pickTitle("seven");
+        f.expect("question", QStringLiteral("編集中の内容は登録されていません。破棄して宜しいですか？"));
         QCOMPARE(BackColor(f.w->cmdNaiyouCopy2), IndicatorOn);
         QCOMPARE(BackColor(f.w->cmdGazou2[0]), ButtonFaceColor);
         QCOMPARE(BackColor(f.w->cmdGazou2[1]), IndicatorOn);
@@ -86,7 +88,9 @@ private Q_SLOTS:
         QCOMPARE(BackColor(f.w->cmdGazou2[1]), ButtonFaceColor);
         QCOMPARE(f.w->cboWakuHaba->currentText(), QStringLiteral("細")); // unknown name
         f.w->cboWakuHaba->setCurrentIndex(0);
+        f.fake->queue(true);
         f.pickTitle("space");
+        f.expect("question", QStringLiteral("編集中の内容は登録されていません。破棄して宜しいですか？"));
         QCOMPARE(BackColor(f.w->cmdNaiyouCopy2), IndicatorOn);
         QCOMPARE(f.w->cboWakuHaba->currentText(), QStringLiteral("細")); // empty value
     }
