@@ -10,6 +10,7 @@ add_library(koropotto_ui STATIC
   platform/Twips.cpp
   startup/basMain.cpp
   startup/frmVer.cpp
+  startup/Translations.cpp
   editor/ColorSwatch.cpp
   editor/FileNames.cpp
   editor/GazouSlot.cpp

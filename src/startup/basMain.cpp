@@ -5,6 +5,7 @@
 #include "platform/Twips.h"
 #include "startup/FirstRunData.h"
 #include "startup/Globals.h"
+#include "startup/Translations.h"
 #include "startup/VersionInfo.h"
 #include "startup/frmVer.h"
 
@@ -47,6 +48,7 @@ StartedProgram Main(const QString& programFolder,
             trace(QString::fromLatin1(name));
     };
     StartedProgram p;
+    InstallQtTranslations(); // before the first message box
     step("CheckPrevInstance");
     p.instanceLock = CheckPrevInstance(programFolder);
     if (!p.instanceLock)
