@@ -15,6 +15,7 @@ add_library(koropotto_ui STATIC
   editor/FileNames.cpp
   editor/GazouSlot.cpp
   editor/frmMain.cpp
+  editor/frmMain_Accessible.cpp
   editor/frmMain_Colors.cpp
   editor/frmMain_Gazou.cpp
   editor/frmMain_Lists.cpp

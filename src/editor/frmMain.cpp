@@ -103,6 +103,7 @@ void frmMain::Form_Load() {
     BuildItemRows();
     BuildCommandPanels();
     BuildMenus();
+    SetAccessibleNames();
 
     SetOuterSize(FullWidth, FullHeight);
 

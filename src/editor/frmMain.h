@@ -156,6 +156,7 @@ private:
     void BuildItemRows();
     void BuildCommandPanels();
     void BuildMenus();
+    void SetAccessibleNames();
     void SetOuterSize(int widthTwips, int heightTwips);
     void Notice(const QString& text);
     void Warn(const QString& text, QWidget* focus = nullptr);

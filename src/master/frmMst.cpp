@@ -13,6 +13,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+// "１" to "３０", as the names are numbered on screen elsewhere.
+QString FullWidthNumber(int n) {
+    QString s = QString::number(n);
+    for (QChar& c : s)
+        c = QChar(c.unicode() - u'0' + u'０');
+    return s;
+}
+} // namespace
+
 frmMst::frmMst(bool noticesOff, QWidget* parent) : QDialog(parent), noticesOff_(noticesOff) {
     setObjectName(QStringLiteral("frmMst"));
     setWindowTitle(QStringLiteral("項目マスタ管理"));
@@ -30,6 +40,7 @@ frmMst::frmMst(bool noticesOff, QWidget* parent) : QDialog(parent), noticesOff_(
         auto* t = new QLineEdit(fraEdit);
         t->setObjectName(QStringLiteral("txtKoumoku(%1)").arg(n));
         t->setMaxLength(50);
+        t->setAccessibleName(QStringLiteral("項目名") + FullWidthNumber(n));
         if (n <= 15)
             Place(t, 180, 300 + 360 * (n - 1), 4095, 315);
         else
