@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake make g++ clang libclang-rt-14-dev pkg-config
   qt6-base-dev qt6-declarative-dev qt6-webengine-dev qt6-image-formats-plugins qt6-translations-l10n libgl-dev libxcb1-dev
-  libbenchmark-dev fonts-ipafont-gothic xvfb xauth
+  libbenchmark-dev fonts-ipafont-gothic fonts-noto-cjk xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 
 add_library(koropotto_ui STATIC
+  platform/CaptionFit.cpp
   platform/Colors.cpp
   platform/FileListBox.cpp
   platform/Frame.cpp

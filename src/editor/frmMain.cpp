@@ -2,6 +2,7 @@
 
 #include "editor/ColorSwatch.h"
 #include "editor/GazouSlot.h"
+#include "platform/CaptionFit.h"
 #include "platform/Colors.h"
 #include "platform/FileListBox.h"
 #include "platform/Frame.h"
@@ -106,6 +107,7 @@ void frmMain::Form_Load() {
     SetAccessibleNames();
 
     SetOuterSize(FullWidth, FullHeight);
+    FitCaptions(this);
 
     GazouBoxWidth = int(std::lround(PxToTwips(picGazou[0]->width())));
     GazouBoxHeight = int(std::lround(PxToTwips(picGazou[0]->height())));

@@ -1,5 +1,6 @@
 #include "frmMst.h"
 
+#include "platform/CaptionFit.h"
 #include "platform/Frame.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
@@ -58,6 +59,7 @@ frmMst::frmMst(bool noticesOff, QWidget* parent) : QDialog(parent), noticesOff_(
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     Place(cmdCancel, 4620, 240, 1215, 435);
     cmdCancel->setAutoDefault(false);
+    FitCaptions(this);
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
     connect(cmdReg, &QPushButton::clicked, this, &frmMst::cmdReg_Click);
