@@ -1,8 +1,10 @@
 #include "storage/ProfileStore.h"
 #include "support/EditorFixture.h"
 #include "support/FileHelpers.h"
+#include "support/ModalHelper.h"
 
 #include <QImage>
+#include <QMessageBox>
 
 namespace {
 const QString Hyoutan = QStringLiteral("◆ひょうたん");
@@ -203,6 +205,31 @@ private Q_SLOTS:
         f.expect("question", Discard);
         QCOMPARE(f.w->SelectedTitle(), Help);
         QCOMPARE(shownTitle(), Help);
+    }
+
+    void theRealQuestionBoxUnderAClick() {
+        // The Qt message box opens inside the list's mouse handling; No must
+        // still leave the previous row selected once the click is over.
+        f.load(Hyoutan);
+        edit("title");
+        SetPlatform(nullptr);
+        QString caption, text;
+        bool noIsDefault = false;
+        WhenModal<QMessageBox>([&](QMessageBox* box) {
+            caption = box->windowTitle();
+            text = box->text();
+            noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+            box->button(QMessageBox::No)->click();
+        });
+        const QListWidgetItem* other = f.w->lstTitle->findItems(Donguri, Qt::MatchExactly).first();
+        QTest::mouseClick(f.w->lstTitle->viewport(), Qt::LeftButton, {},
+                          f.w->lstTitle->visualItemRect(other).center());
+        SetPlatform(f.fake.get());
+        QCOMPARE(caption, QStringLiteral("確認"));
+        QCOMPARE(text, Discard);
+        QVERIFY(noIsDefault);
+        QCOMPARE(f.w->SelectedTitle(), Hyoutan);
+        QCOMPARE(f.w->txtTitle->text(), Hyoutan + u'x');
     }
 
     void closingWithEditsAsksOnce_data() {
