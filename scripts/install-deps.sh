@@ -14,7 +14,7 @@ build=(
 )
 packaging=(dpkg-dev file)
 testing=(
-  xvfb xauth xdotool clang libclang-rt-14-dev
+  xvfb xauth xdotool clang libclang-rt-14-dev fonts-noto-cjk
   desktop-file-utils appstream lintian man-db "${packaging[@]}"
 )
 packages=()

@@ -11,6 +11,7 @@ if(KOROPOTTO_XCB AND NOT XCB_FOUND)
 endif()
 
 add_library(koropotto_ui STATIC
+  platform/CaptionFit.cpp
   platform/Colors.cpp
   platform/ControlTable.cpp
   platform/FileListBox.cpp
@@ -20,11 +21,13 @@ add_library(koropotto_ui STATIC
   platform/Twips.cpp
   startup/basMain.cpp
   version/frmVer.cpp
+  startup/Translations.cpp
   editor/ColorSwatch.cpp
   editor/GazouSlot.cpp
   editor/Thumbnail.cpp
   editor/frmMain.cpp
   editor/frmMainLayout.cpp
+  editor/frmMain_Accessible.cpp
   editor/frmMain_Colors.cpp
   editor/frmMain_Gazou.cpp
   editor/frmMain_Lists.cpp
@@ -32,6 +35,7 @@ add_library(koropotto_ui STATIC
   editor/frmMain_Load.cpp
   editor/frmMain_Output.cpp
   editor/frmMain_Save.cpp
+  editor/frmMain_Unsaved.cpp
   master/frmMst.cpp
   output/BrowserEngine.cpp
   output/PreviewWindow.cpp

@@ -4,7 +4,17 @@ koropotto_test(tst_frmMainShell SOURCES editor/tst_frmMainShell.cpp LIBS ${UI_LI
 koropotto_test(tst_FileLists SOURCES editor/tst_FileLists.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_frmMst SOURCES master/tst_frmMst.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_Startup SOURCES startup/tst_Startup.cpp LIBS ${UI_LIBS})
+koropotto_test(tst_Translations SOURCES startup/tst_Translations.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_LoadSave SOURCES editor/tst_LoadSave.cpp LIBS ${UI_LIBS})
+koropotto_test(tst_Accessible SOURCES editor/tst_Accessible.cpp LIBS ${UI_LIBS})
+koropotto_test(tst_Desktop SOURCES editor/tst_Desktop.cpp LIBS ${UI_LIBS})
+add_test(NAME tst_Desktop_NotoOnly COMMAND tst_Desktop)
+add_test(NAME tst_Desktop_2x COMMAND tst_Desktop)
+set_tests_properties(tst_Desktop_NotoOnly PROPERTIES TIMEOUT 300 ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;FONTCONFIG_FILE=${CMAKE_CURRENT_SOURCE_DIR}/fixtures/fonts/noto-only.conf")
+set_tests_properties(tst_Desktop_2x PROPERTIES TIMEOUT 300 ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QT_SCALE_FACTOR=2")
+koropotto_test(tst_UnsavedEdits SOURCES editor/tst_UnsavedEdits.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_Output SOURCES output/tst_Output.cpp LIBS ${PREVIEW_LIBS})
 koropotto_test(tst_Preview SOURCES output/tst_Preview.cpp LIBS ${UI_LIBS} Qt6::WebEngineWidgets)
 # Beside the program and its preview library, which it loads as the program does.

@@ -8,11 +8,25 @@ GazouSlot::GazouSlot(QWidget* parent) : QFrame(parent) {
     setLineWidth(BorderPx());
 }
 
+// The canvas has the screen's pixels, so that text and pictures are drawn
+// sharp on a high-density screen; it is painted on in logical pixels.
+bool GazouSlot::canvasFits() const {
+    return canvas_.deviceIndependentSize() == QSizeF(contentsRect().size()) &&
+           canvas_.devicePixelRatio() == devicePixelRatioF();
+}
+
+QPixmap GazouSlot::newCanvas() const {
+    const qreal dpr = devicePixelRatioF();
+    QPixmap px(contentsRect().size() * dpr);
+    px.setDevicePixelRatio(dpr);
+    return px;
+}
+
 void GazouSlot::resizeEvent(QResizeEvent* e) {
     QFrame::resizeEvent(e);
-    if (canvas_.size() != contentsRect().size()) {
+    if (!canvasFits()) {
         QPixmap kept = canvas_;
-        canvas_ = QPixmap(contentsRect().size());
+        canvas_ = newCanvas();
         canvas_.fill(palette().color(QPalette::Base));
         if (!kept.isNull()) {
             QPainter p(&canvas_);
@@ -22,8 +36,8 @@ void GazouSlot::resizeEvent(QResizeEvent* e) {
 }
 
 void GazouSlot::clearCanvas() {
-    if (canvas_.size() != contentsRect().size())
-        canvas_ = QPixmap(contentsRect().size());
+    if (!canvasFits())
+        canvas_ = newCanvas();
     canvas_.fill(palette().color(QPalette::Base));
 }
 

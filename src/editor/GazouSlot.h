@@ -17,7 +17,8 @@ public:
     // Clears to the background and draws the image scaled to w x h pixels at
     // the top left corner of the inside, clipped by the slot.
     void clearAndDraw(const QImage& image, int w, int h);
-    // What the slot shows, for tests and for painting.
+    // What the slot shows, for tests and for painting; at the screen's pixel
+    // density, so device pixels are devicePixelRatio() times the logical ones.
     const QPixmap& canvas() const { return canvas_; }
     // The text printed last, lines joined by LF; empty while a picture shows.
     const QString& printed() const { return printed_; }
@@ -35,6 +36,8 @@ protected:
 
 private:
     void clearCanvas();
+    bool canvasFits() const;
+    QPixmap newCanvas() const;
     QPixmap canvas_;
     QString printed_;
 };

@@ -4,6 +4,7 @@
 #include "rules/EditorLimits.h"
 #include "editor/GazouSlot.h"
 #include "editor/frmMainLayout.h"
+#include "platform/CaptionFit.h"
 #include "platform/Colors.h"
 #include "platform/FileListBox.h"
 #include "platform/Frame.h"
@@ -68,8 +69,10 @@ void frmMain::Form_Load() {
     fraProc2->setVisible(false);
     txtTitle->setMaxLength(TitleMaxLength);
     ResetIndicators();
+    SetAccessibleNames();
 
     SetOuterSize(frmMainLayout::FullWidth, frmMainLayout::FullHeight);
+    FitCaptions(this);
 
     GazouBoxWidth = int(std::lround(PxToTwips(picGazou[0]->width())));
     GazouBoxHeight = int(std::lround(PxToTwips(picGazou[0]->height())));
@@ -147,10 +150,7 @@ void frmMain::ConnectHandlers() {
     connect(txtTitle, &QLineEdit::textChanged, this,
             [this](const QString& text) { txtTitle->setMaxLength(TitleBoxLimit(int(text.size()))); });
     connect(filSelFile, &FileListBox::Click, this, &frmMain::filSelFile_Click);
-    connect(lstTitle, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!SelectedTitle().isEmpty())
-            lstTitle_Click();
-    });
+    connect(lstTitle, &QListWidget::itemSelectionChanged, this, &frmMain::lstTitle_SelectionChanged);
     connect(cmdDelFile, &QPushButton::clicked, this, &frmMain::cmdDelFile_Click);
     connect(cmdDelTitle, &QPushButton::clicked, this, &frmMain::cmdDelTitle_Click);
     connect(cmdMakeFile, &QPushButton::clicked, this, &frmMain::cmdMakeFile_Click);
@@ -235,6 +235,7 @@ void frmMain::Form_Activate() {
     cboWakuHaba->setCurrentIndex(DefaultWakuHabaIndex);
     SavedWakuHaba.clear();
     SavedKoumoku.fill(QString());
+    KeepAsSaved();
     FirstActivate = false;
 }
 
@@ -260,7 +261,7 @@ void frmMain::cmdEnd_Click() {
 }
 
 void frmMain::closeEvent(QCloseEvent* e) {
-    if (Platform().question(this, QStringLiteral("終了しても宜しいですか？")))
+    if (ConfirmClose())
         e->accept();
     else
         e->ignore();

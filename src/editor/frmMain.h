@@ -5,6 +5,7 @@
 #include "shared/Description.h"
 
 #include <QMainWindow>
+#include <QPersistentModelIndex>
 
 #include <array>
 
@@ -51,6 +52,9 @@ public:
     bool NoticesOff() const;
     // The selected entry of the title list, or the empty text.
     QString SelectedTitle() const;
+    // True when the controls hold something other than what was last loaded
+    // or saved (or, before that, what the empty editor showed).
+    bool HasUnsavedEdits() const;
 
     // What start-up settled: titles and the data paths.
     const AppContext App;
@@ -64,6 +68,8 @@ public:
     int GazouBoxWidth = 0;                // twips
     int GazouBoxHeight = 0;
     BySlot<QString> GazouFile;
+    // The description as last loaded or saved; see HasUnsavedEdits.
+    Description KeptDescription;
 
     // Controls, named as their objectName says; arrays are indexed as the
     // rows (1 to 9) and slots (0 to 2) are.
@@ -123,6 +129,7 @@ public Q_SLOTS:
     void cmdMakeFile_Click();
 
     void lstTitle_Click();
+    void lstTitle_SelectionChanged();
     void cmdAdd_Click();
     void picGazou_MouseUp(Slot index, int button);
     void lblWakuColor_Click();
@@ -150,6 +157,7 @@ private:
     void BuildControls(); // from the layout table
     void ConnectHandlers();
     void BuildMenus();
+    void SetAccessibleNames();
     void SetOuterSize(int widthTwips, int heightTwips);
     void Notice(const QString& text);
     void Warn(const QString& text, QWidget* focus = nullptr);
@@ -166,6 +174,12 @@ private:
     QWidget* ControlForKey(const QString& key);
     QString ReferencePath() const;
     QString RegistrationPath() const;
+    void KeepAsSaved();
+    bool ConfirmDiscard();
+    bool ConfirmClose();
+    // The title-list entry whose selection was last accepted; invalid when
+    // none was, or when the list has been refilled since.
+    QPersistentModelIndex AcceptedTitle;
 };
 
 // Sets the background of a graphical button; the value stays readable in the

@@ -44,6 +44,7 @@ void frmMain::lstTitle_Click() {
         return;
     }
     ShowDescription(d);
+    KeepAsSaved();
 }
 
 void frmMain::ShowDescription(const Description& d) {

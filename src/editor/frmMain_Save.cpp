@@ -48,6 +48,7 @@ void frmMain::cmdAdd_Click() {
         Warn(why.text, why.fileProblem ? filRegFile : ControlForKey(why.focusKey));
         return;
     }
+    KeepAsSaved();
 
     if (filSelFile->selectedName() == filRegFile->selectedName())
         filSelFile_Click();

@@ -1,6 +1,8 @@
 #include "frmMst.h"
 
 #include "platform/ControlTable.h"
+#include "platform/CaptionFit.h"
+#include "platform/Frame.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
 #include "shared/TextProcs.h"
@@ -38,6 +40,14 @@ constexpr ControlSpec Buttons[] = {
     ControlSpec{"cmdCancel",  K::Button, "fraProc", 4620,  240, 1215,  435, u"キャンセル"},
 };
 // clang-format on
+
+// "１" to "３０", as the names are numbered on screen elsewhere.
+QString FullWidthNumber(int n) {
+    QString s = QString::number(n);
+    for (QChar& c : s)
+        c = QChar(c.unicode() - u'0' + u'０');
+    return s;
+}
 } // namespace
 
 frmMst::frmMst(const QString& masterFile, bool noticesOff, QWidget* parent)
@@ -58,6 +68,7 @@ frmMst::frmMst(const QString& masterFile, bool noticesOff, QWidget* parent)
         BuildRepeated(this, left ? LeftColumn : RightColumn, n.number(), {}, SlotPitch * row, c);
         auto* t = ControlAs<QLineEdit>(c, QStringLiteral("txtKoumoku(%1)").arg(n.number()));
         t->setMaxLength(50);
+        t->setAccessibleName(QStringLiteral("項目名") + FullWidthNumber(n.number()));
         txtKoumoku[n] = t;
     }
     ::BuildControls(this, Buttons, c);
@@ -65,6 +76,7 @@ frmMst::frmMst(const QString& masterFile, bool noticesOff, QWidget* parent)
     cmdCancel = ControlAs<QPushButton>(c, QStringLiteral("cmdCancel"));
     cmdReg->setAutoDefault(false);
     cmdCancel->setAutoDefault(false);
+    FitCaptions(this);
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
     connect(cmdReg, &QPushButton::clicked, this, &frmMst::cmdReg_Click);

@@ -39,7 +39,8 @@ QStringList Installed(const QStringList& wanted) {
 
 QFont PGothic(double points, bool bold) {
     static const QStringList families = Installed(
-        {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
+        {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+         QStringLiteral("Noto Sans CJK JP")});
     QFont f;
     f.setFamilies(families);
     f.setPointSizeF(points);
@@ -49,7 +50,8 @@ QFont PGothic(double points, bool bold) {
 
 QFont Gothic(double points) {
     static const QStringList families =
-        Installed({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")});
+        Installed({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"),
+                   QStringLiteral("Noto Sans Mono CJK JP")});
     QFont f;
     f.setFamilies(families);
     f.setPointSizeF(points);

@@ -13,7 +13,8 @@ double PxToTwips(int px);
 QRect TwipsRect(int left, int top, int width, int height);
 void Place(QWidget* w, int left, int top, int width, int height);
 
-// "ＭＳ Ｐゴシック" and "ＭＳ ゴシック", with the IPA fonts standing in.
+// "ＭＳ Ｐゴシック" and "ＭＳ ゴシック", with the IPA fonts standing in, and
+// Noto Sans CJK, the stock font of many Japanese desktops, after them.
 QFont PGothic(double points, bool bold = false);
 QFont Gothic(double points);
 

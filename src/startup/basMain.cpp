@@ -8,6 +8,7 @@
 #include "storage/FirstRunData.h"
 #include "shared/VersionInfo.h"
 #include "version/frmVer.h"
+#include "startup/Translations.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -73,6 +74,7 @@ StartedProgram Main(const QString& dataPath, const std::function<void(const QStr
             trace(QString::fromLatin1(name));
     };
     StartedProgram p;
+    InstallQtTranslations(); // before the first message box
     step("CheckPrevInstance");
     p.instanceLock = CheckPrevInstance(dataPath);
     if (!p.instanceLock)

@@ -109,7 +109,9 @@ private Q_SLOTS:
         f.w->filSelFile->refresh();
         f.pickReference("i.dat");
         f.w->cboWakuHaba->setCurrentIndex(3);
+        f.fake->queue(true); // the changed width is an unsaved edit
         f.pickTitle("seven");
+        f.expect(FakePlatform::Question, QStringLiteral("編集中の内容は登録されていません。破棄して宜しいですか？"));
         QCOMPARE(BackColor(f.w->cmdNaiyouCopy2), IndicatorOn);
         QCOMPARE(BackColor(f.w->cmdGazou2[0]), ButtonFaceColor);
         QCOMPARE(BackColor(f.w->cmdGazou2[1]), IndicatorOn);
@@ -122,7 +124,9 @@ private Q_SLOTS:
         QCOMPARE(BackColor(f.w->cmdGazou2[1]), ButtonFaceColor);
         QCOMPARE(f.w->cboWakuHaba->currentText(), QStringLiteral("細")); // unknown name
         f.w->cboWakuHaba->setCurrentIndex(0);
+        f.fake->queue(true);
         f.pickTitle("space");
+        f.expect(FakePlatform::Question, QStringLiteral("編集中の内容は登録されていません。破棄して宜しいですか？"));
         QCOMPARE(BackColor(f.w->cmdNaiyouCopy2), IndicatorOn);
         QCOMPARE(f.w->cboWakuHaba->currentText(), QStringLiteral("細")); // empty value
     }
@@ -249,7 +253,9 @@ private Q_SLOTS:
         WriteAsEditorDoes(f.path("p.dat"), QStringLiteral("写真"), jpeg);
         f.w->filSelFile->refresh();
         f.pickReference("p.dat");
+        f.fake->queue(true); // the picture chosen above is not saved
         f.pickTitle(QStringLiteral("写真"));
+        f.expect(FakePlatform::Question, QStringLiteral("編集中の内容は登録されていません。破棄して宜しいですか？"));
         QCOMPARE(f.w->GazouFile[0], jpeg);
         QCOMPARE(BackColor(f.w->cmdGazou2[0]), IndicatorOn);
         QVERIFY(Reddish(f.w->picGazou[0]->canvas().toImage().pixelColor(5, 20)));

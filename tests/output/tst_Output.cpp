@@ -70,7 +70,9 @@ private Q_SLOTS:
         f.w->cmdNaiyouCopy->click();
         f.expect(FakePlatform::Warning, QStringLiteral("内容がありません。"));
         QCOMPARE(f.fake->clipboard, QStringLiteral("(untouched)"));
+        f.fake->queue(true); // the typed highlight goes
         f.load(Hyoutan);
+        f.expect(FakePlatform::Question, QStringLiteral("編集中の内容は登録されていません。破棄して宜しいですか？"));
         f.w->txtOnePoint->setText(QStringLiteral("編集中"));
         f.w->cmdNaiyouCopy->click();
         const FakePlatform::Prompt n = f.fake->take();
@@ -100,7 +102,9 @@ private Q_SLOTS:
         QCOMPARE(f.fake->clipboard, QStringLiteral("(untouched)"));
         QVERIFY(!QFile::exists(f.app.PreviewFile));
 
+        f.fake->queue(true); // the typed title goes
         f.load(Hyoutan);
+        f.expect(FakePlatform::Question, QStringLiteral("編集中の内容は登録されていません。破棄して宜しいですか？"));
         f.w->cmdTitleCopy2->click();
         f.fake->take();
         QCOMPARE(f.fake->clipboard, Hyoutan);

@@ -185,7 +185,9 @@ private Q_SLOTS:
         f.expect(FakePlatform::Warning, QStringLiteral("ファイルに書き込めなかった為、登録できませんでした。"));
         QCOMPARE(ReadAll(sample), before);
 
+        f.fake->queue(true); // the refused description is not saved: leave it
         f.load(Hyoutan);
+        f.expect(FakePlatform::Question, QStringLiteral("編集中の内容は登録されていません。破棄して宜しいですか？"));
         f.fake->queue(true);
         f.w->cmdDelTitle->click();
         QCOMPARE(f.fake->take().kind, FakePlatform::Question);

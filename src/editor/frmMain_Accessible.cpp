@@ -1,0 +1,61 @@
+// Names for screen readers and automation: each control is called by its
+// caption or by the label beside it, and the item rows by their number.
+#include "editor/ColorSwatch.h"
+#include "editor/GazouSlot.h"
+#include "editor/frmMain.h"
+#include "platform/FileListBox.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+void Name(QWidget* w, const QString& name) {
+    w->setAccessibleName(name);
+    // A combo box types into a line edit and drops down a list of its own.
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (c->lineEdit())
+            c->lineEdit()->setAccessibleName(name);
+        c->view()->setAccessibleName(name);
+    }
+}
+} // namespace
+
+void frmMain::SetAccessibleNames() {
+    Name(filSelFile, QStringLiteral("参照ファイル"));
+    Name(lstTitle, QStringLiteral("参照タイトル"));
+    Name(filRegFile, QStringLiteral("登録ファイル"));
+    Name(txtTitle, QStringLiteral("タイトル"));
+    Name(txtOnePoint, QStringLiteral("ワンポイント"));
+    Name(cboWakuHaba, QStringLiteral("枠幅"));
+    Name(lblWakuColor, QStringLiteral("枠色"));
+    Name(lblWakuBackColor, QStringLiteral("背景色"));
+    Name(vscrNaiyou, QStringLiteral("項目のスクロール"));
+
+    const QString digits = QStringLiteral("１２３４５６７８９");
+    for (int i = 0; i < 3; ++i) {
+        const QString gazou = QStringLiteral("画像") + digits.at(i);
+        Name(picGazou[size_t(i)], gazou);
+        picGazou[size_t(i)]->setAccessibleDescription(
+            QStringLiteral("左クリックで画像選択、右クリックでクリア"));
+        // The copy buttons share their captions with the fields they copy.
+        Name(cmdGazou[size_t(i)], gazou + QStringLiteral("をコピー"));
+        Name(cmdGazou2[size_t(i)], gazou + QStringLiteral("をコピー"));
+    }
+    for (QPushButton* b : {cmdTitleCopy, cmdTitleCopy2})
+        Name(b, QStringLiteral("タイトルをコピー"));
+    for (QPushButton* b : {cmdNaiyouCopy, cmdNaiyouCopy2})
+        Name(b, QStringLiteral("内容等をコピー"));
+
+    for (int r = 1; r <= 9; ++r) {
+        const QString row = digits.at(r - 1) + QStringLiteral("項目の");
+        Name(cboKoumoku[size_t(r)], row + QStringLiteral("項目名"));
+        Name(txtNaiyou[size_t(r)], row + QStringLiteral("内容"));
+        Name(lblKoumokuColor[size_t(r)], row + QStringLiteral("項目色"));
+        Name(lblNaiyouColor[size_t(r)], row + QStringLiteral("内容色"));
+    }
+}

@@ -1,0 +1,107 @@
+#include "master/frmMst.h"
+#include "support/EditorFixture.h"
+
+#include <QAccessible>
+#include <QSet>
+
+namespace {
+QString AccessibleName(QWidget* w) {
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    return i ? i->text(QAccessible::Name) : QString();
+}
+
+QString Describe(QWidget* w) {
+    return QStringLiteral("%1 (%2)").arg(w->objectName(), QLatin1String(w->metaObject()->className()));
+}
+
+// Every widget under root that can take the focus, shown or not.
+QList<QWidget*> Focusable(QWidget* root) {
+    QList<QWidget*> all;
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (w->focusPolicy() != Qt::NoFocus)
+            all.append(w);
+    return all;
+}
+
+// Focus stops shown in the window as it stands whose names are used twice.
+QStringList Duplicates(QWidget* root) {
+    QHash<QString, QWidget*> seen;
+    QStringList twice;
+    for (QWidget* w : Focusable(root)) {
+        if (w->focusProxy() || !w->isVisibleTo(root))
+            continue;
+        const QString n = AccessibleName(w);
+        if (seen.contains(n))
+            twice.append(n + QStringLiteral(": ") + Describe(seen[n]) + QStringLiteral(", ") + Describe(w));
+        seen.insert(n, w);
+    }
+    return twice;
+}
+
+QStringList Unnamed(QWidget* root) {
+    QStringList missing;
+    for (QWidget* w : Focusable(root))
+        if (AccessibleName(w).trimmed().isEmpty())
+            missing.append(Describe(w));
+    return missing;
+}
+} // namespace
+
+class tst_Accessible : public QObject {
+    Q_OBJECT
+    EditorFixture f;
+
+private Q_SLOTS:
+    void init() { f = EditorFixture(); f.start(); }
+    void cleanup() { f.finish(); }
+
+    void everyControlOfTheMainWindowIsNamed() {
+        QVERIFY(Focusable(f.w.get()).size() > 40); // the rows, lists and buttons at least
+        const QStringList missing = Unnamed(f.w.get());
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
+    }
+
+    void namesAreDistinctInBothModes() {
+        QStringList twice = Duplicates(f.w.get());
+        QVERIFY2(twice.isEmpty(), qPrintable(twice.join(u'\n')));
+        f.w->mnuDispEditHide->trigger();
+        twice = Duplicates(f.w.get());
+        QVERIFY2(twice.isEmpty(), qPrintable(twice.join(u'\n')));
+        QCOMPARE(AccessibleName(f.w->cmdTitleCopy2), QStringLiteral("タイトルをコピー"));
+    }
+
+    void itemRowsSayWhichRowTheyAre() {
+        const QString digits = QStringLiteral("１２３４５６７８９");
+        QSet<QString> names;
+        for (int r = 1; r <= 9; ++r) {
+            const QString row = digits.at(r - 1) + QStringLiteral("項目");
+            for (QWidget* w : std::initializer_list<QWidget*>{
+                     f.w->cboKoumoku[size_t(r)], f.w->cboKoumoku[size_t(r)]->lineEdit(),
+                     f.w->txtNaiyou[size_t(r)], f.w->lblKoumokuColor[size_t(r)],
+                     f.w->lblNaiyouColor[size_t(r)]}) {
+                const QString n = AccessibleName(w);
+                QVERIFY2(n.startsWith(row), qPrintable(Describe(w) + QStringLiteral(": ") + n));
+                names.insert(n);
+            }
+        }
+        QCOMPARE(names.size(), 9 * 4); // the combo box and its line edit share one name
+        QCOMPARE(AccessibleName(f.w->txtNaiyou[3]), QStringLiteral("３項目の内容"));
+        QCOMPARE(AccessibleName(f.w->cboKoumoku[7]), QStringLiteral("７項目の項目名"));
+    }
+
+    void theMasterWindowIsNamed() {
+        frmMst m(f.app.MasterFile, false, f.w.get());
+        const QStringList missing = Unnamed(&m);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
+        QSet<QString> names;
+        for (int n = 1; n <= 30; ++n)
+            names.insert(AccessibleName(m.txtKoumoku[size_t(n)]));
+        QCOMPARE(names.size(), 30);
+        QCOMPARE(AccessibleName(m.txtKoumoku[30]), QStringLiteral("項目名３０"));
+        const QStringList twice = Duplicates(&m);
+        QVERIFY2(twice.isEmpty(), qPrintable(twice.join(u'\n')));
+    }
+};
+
+QTEST_MAIN(tst_Accessible)
+#include "tst_Accessible.moc"

@@ -1,0 +1,227 @@
+#include "master/frmMst.h"
+#include "support/EditorFixture.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QStyleOptionButton>
+
+// Runs three times (see ui_tests.cmake): on the machine's fonts, on a font
+// set where Noto Sans CJK is the only Japanese font, and at twice the pixel
+// density (QT_SCALE_FACTOR=2).
+namespace {
+const QColor Red(255, 0, 0);
+const QColor Blue(0, 0, 255);
+
+QPalette Dark(const QColor& window) {
+    QPalette p;
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, Qt::white);
+    p.setColor(QPalette::Base, window.darker(120));
+    p.setColor(QPalette::Text, Qt::white);
+    p.setColor(QPalette::Button, window);
+    p.setColor(QPalette::ButtonText, Qt::white);
+    return p;
+}
+
+QString Describe(const QWidget* w) {
+    const auto* l = qobject_cast<const QLabel*>(w);
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    return QStringLiteral("%1 「%2」 in %3 font %4")
+        .arg(w->objectName(), l ? l->text() : b ? b->text() : QString(),
+             w->parentWidget()->objectName(), QFontInfo(w->font()).family());
+}
+
+// Captions under root that are cut: text wider than the room it is drawn in,
+// or a label that another control covers.
+QStringList Clipped(QWidget* root) {
+    QStringList cut;
+    for (QLabel* l : root->findChildren<QLabel*>()) {
+        if (l->text().isEmpty())
+            continue;
+        const int advance = QFontMetrics(l->font()).horizontalAdvance(l->text());
+        if (l->contentsRect().width() < advance)
+            cut.append(Describe(l) + QStringLiteral(": %1 < %2").arg(l->contentsRect().width()).arg(advance));
+        // The glyphs as the label draws them, centred in its height.
+        const QFontMetrics fm(l->font());
+        const QRect cr = l->contentsRect();
+        const int baseline = cr.top() + (cr.height() - fm.height()) / 2 + fm.ascent();
+        const QRect ink = fm.tightBoundingRect(l->text()).translated(cr.left(), baseline);
+        if (!cr.contains(ink))
+            cut.append(Describe(l) + QStringLiteral(": glyphs reach %1, %2 outside %3 x %4")
+                                         .arg(ink.right())
+                                         .arg(ink.bottom())
+                                         .arg(cr.width())
+                                         .arg(cr.height()));
+        for (QWidget* s : l->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (s != l && !s->isWindow() && s->geometry().intersects(l->geometry()))
+                cut.append(Describe(l) + QStringLiteral(" under ") + s->objectName());
+    }
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+        if (b->text().isEmpty())
+            continue;
+        QStyleOptionButton o;
+        o.initFrom(b);
+        o.text = b->text();
+        const int room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &o, b).width();
+        const int advance = QFontMetrics(b->font()).horizontalAdvance(b->text());
+        if (room < advance)
+            cut.append(Describe(b) + QStringLiteral(": %1 < %2").arg(room).arg(advance));
+    }
+    return cut;
+}
+
+// Within what antialiasing does to the full strokes of a glyph.
+bool Near(const QColor& a, const QColor& b) {
+    return qAbs(a.red() - b.red()) <= 12 && qAbs(a.green() - b.green()) <= 12 &&
+           qAbs(a.blue() - b.blue()) <= 12;
+}
+
+// 2 x 2 blocks of device pixels that are not one colour: none when a
+// picture drawn at logical resolution has merely been doubled.
+int MixedBlocks(const QImage& img) {
+    int mixed = 0;
+    for (int y = 0; y + 1 < img.height(); y += 2)
+        for (int x = 0; x + 1 < img.width(); x += 2) {
+            const QRgb c = img.pixel(x, y);
+            if (img.pixel(x + 1, y) != c || img.pixel(x, y + 1) != c || img.pixel(x + 1, y + 1) != c)
+                ++mixed;
+        }
+    return mixed;
+}
+} // namespace
+
+class tst_Desktop : public QObject {
+    Q_OBJECT
+    EditorFixture f;
+
+private Q_SLOTS:
+    void init() { f = EditorFixture(); f.start(); }
+    void cleanup() {
+        QApplication::setPalette(QPalette());
+        f.finish();
+    }
+
+    void contrastFollowsTheGuidelines() {
+        QCOMPARE(ContrastRatio(Qt::black, Qt::white), 21.0);
+        QCOMPARE(ContrastRatio(Qt::white, Qt::white), 1.0);
+        // Blue on the dark grey of a common dark theme.
+        QVERIFY(qAbs(ContrastRatio(Blue, QColor(0x35, 0x35, 0x35)) - 1.43) < 0.01);
+        QVERIFY(qAbs(ContrastRatio(Red, Qt::white) - 4.0) < 0.01);
+    }
+
+    void captionColours_data() {
+        QTest::addColumn<QColor>("layout");
+        QTest::addColumn<QColor>("window");
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<bool>("dark");
+        const QList<QPair<const char*, QColor>> light = {
+            {"white", Qt::white}, {"grey", QColor(0xef, 0xef, 0xef)}, {"classic", QColor(0xd4, 0xd0, 0xc8)}};
+        const QList<QPair<const char*, QColor>> dark = {{"#353535", QColor(0x35, 0x35, 0x35)},
+                                                        {"breeze", QColor(0x31, 0x36, 0x3b)},
+                                                        {"adwaita", QColor(0x24, 0x24, 0x24)},
+                                                        {"#505050", QColor(0x50, 0x50, 0x50)},
+                                                        {"black", Qt::black}};
+        for (const auto& [colourName, c] : {qMakePair("red", Red), qMakePair("blue", Blue)}) {
+            for (const auto& [n, w] : light)
+                QTest::addRow("%s on light %s", colourName, n) << c << w << QColor(Qt::black) << false;
+            for (const auto& [n, w] : dark)
+                QTest::addRow("%s on dark %s", colourName, n) << c << w << QColor(Qt::white) << true;
+        }
+    }
+    void captionColours() {
+        QFETCH(QColor, layout);
+        QFETCH(QColor, window);
+        QFETCH(QColor, text);
+        QFETCH(bool, dark);
+        const QColor shown = CaptionColor(layout, window, text);
+        if (!dark) {
+            QCOMPARE(shown, layout);
+            return;
+        }
+        QVERIFY2(ContrastRatio(shown, window) >= 4.5, qPrintable(shown.name()));
+        // A lighter shade of the same colour, not plain white.
+        QCOMPARE(shown.hue(), layout.hue());
+        QVERIFY2(shown.saturation() > 60, qPrintable(shown.name()));
+        QVERIFY(RelativeLuminance(shown) >= RelativeLuminance(layout));
+    }
+
+    void framesFollowThePalette() {
+        const QList<Frame*> frames = f.w->findChildren<Frame*>();
+        QCOMPARE(frames.size(), 8);
+        auto colours = [&] {
+            QSet<QRgb> s;
+            for (Frame* fr : frames)
+                s.insert(fr->shownCaptionColor().rgb());
+            return s;
+        };
+        QCOMPARE(colours(), (QSet<QRgb>{Red.rgb(), Blue.rgb()}));
+        QApplication::setPalette(Dark(QColor(0x35, 0x35, 0x35)));
+        QCoreApplication::processEvents(); // the change reaches the widgets as an event
+        for (Frame* fr : frames) {
+            const QColor window = fr->palette().color(QPalette::Window);
+            QCOMPARE(window, QColor(0x35, 0x35, 0x35));
+            QVERIFY2(ContrastRatio(fr->shownCaptionColor(), window) >= 4.5, qPrintable(fr->objectName()));
+        }
+        // What is painted is that colour.
+        {
+            const QImage img = f.w->fraSelFile->grab().toImage();
+            const QColor want = f.w->fraSelFile->shownCaptionColor();
+            bool found = false;
+            for (int y = 0; y < img.height() / 4 && !found; ++y)
+                for (int x = 0; x < img.width() && !found; ++x)
+                    found = Near(img.pixelColor(x, y), want);
+            QVERIFY2(found, qPrintable(want.name()));
+        }
+        QApplication::setPalette(QPalette(Qt::white));
+        QCoreApplication::processEvents();
+        f.w->fraEdit->setPalette(Dark(Qt::black)); // one frame alone
+        QVERIFY(ContrastRatio(f.w->fraEdit->shownCaptionColor(), Qt::black) >= 4.5);
+        QCOMPARE(f.w->fraSelFile->shownCaptionColor(), Red);
+        f.w->fraEdit->setPalette(QPalette());
+        QCOMPARE(colours(), (QSet<QRgb>{Red.rgb(), Blue.rgb()}));
+    }
+
+    void japaneseFontIsFound() {
+        const QString family = QFontInfo(PGothic(9.75)).family();
+        if (QFontDatabase::hasFamily(QStringLiteral("IPAPGothic")))
+            QCOMPARE(family, QStringLiteral("IPAPGothic"));
+        else if (QFontDatabase::hasFamily(QStringLiteral("Noto Sans CJK JP")))
+            QCOMPARE(family, QStringLiteral("Noto Sans CJK JP"));
+        else
+            QSKIP("neither the IPA fonts nor Noto Sans CJK JP are installed");
+    }
+
+    void noCaptionIsCut() {
+        qInfo("Japanese font: %s", qPrintable(QFontInfo(f.w->centralWidget()->font()).family()));
+        QStringList cut = Clipped(f.w.get());
+        for (Frame* fr : f.w->findChildren<Frame*>()) {
+            const int need = 8 + QFontMetrics(fr->font()).horizontalAdvance(fr->caption()) + 4;
+            if (fr->width() < need)
+                cut.append(fr->objectName());
+        }
+        frmMst m(f.app.MasterFile, false, f.w.get());
+        cut += Clipped(&m);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    }
+
+    void hintIsDrawnAtDevicePixels() {
+        GazouSlot* slot = f.w->picGazou[0];
+        const qreal dpr = slot->devicePixelRatioF();
+        const QString factor = qEnvironmentVariable("QT_SCALE_FACTOR");
+        if (!factor.isEmpty())
+            QCOMPARE(dpr, factor.toDouble());
+        const QPixmap& canvas = slot->canvas();
+        QCOMPARE(canvas.devicePixelRatio(), dpr);
+        QCOMPARE(canvas.size(), slot->contentsRect().size() * dpr);
+        if (dpr < 2)
+            QSKIP("the sharpness check needs QT_SCALE_FACTOR=2 (ctest tst_Desktop_2x)");
+        QVERIFY(MixedBlocks(canvas.toImage()) > 20);
+        // And so it reaches the screen.
+        const QImage shown = slot->grab(slot->contentsRect()).toImage();
+        QCOMPARE(shown.size(), slot->contentsRect().size() * dpr);
+        QVERIFY(MixedBlocks(shown) > 20);
+    }
+};
+
+QTEST_MAIN(tst_Desktop)
+#include "tst_Desktop.moc"
