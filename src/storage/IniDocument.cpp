@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -143,6 +144,134 @@ private:
     qsizetype nextLf_ = -1;
 };
 
+// Finds the section header lines from a position on without walking the
+// other lines: every "[" is a candidate, and only one that has nothing but
+// blanks between it and the start of its line can open a header. A blank or a
+// line end is never a code page 932 lead byte, so such a "[" is never a trail
+// byte (nor part of a UTF-8 sequence). The candidate's line is then read as
+// the line cursor reads it, in one pass that finds its end and its last "]".
+class HeaderScanner {
+  public:
+    HeaderScanner(const QByteArray& bytes, qsizetype from, TextCodec codec)
+        : d_(bytes.constData()), n_(bytes.size()), pos_(from), cp932_(codec == TextCodec::Cp932) {}
+
+    bool next(Line& l) {
+        while (pos_ < n_) {
+            const void* hit = std::memchr(d_ + pos_, '[', size_t(n_ - pos_));
+            if (!hit) {
+                pos_ = n_;
+                return false;
+            }
+            const qsizetype bracket = static_cast<const char*>(hit) - d_;
+            qsizetype start = bracket;
+            while (start > 0 && IsBlank(d_[start - 1]))
+                --start;
+            if (start > 0 && d_[start - 1] != '\n' && d_[start - 1] != '\r') {
+                pos_ = bracket + 1;
+                continue;
+            }
+            qsizetype close = -1, q = bracket + 1;
+            while (q < n_) {
+                const auto c = static_cast<unsigned char>(d_[q]);
+                if (c == '\r' || c == '\n')
+                    break;
+                if (cp932_ && IsLeadByte(c) && q + 1 < n_ && d_[q + 1] != '\r' &&
+                    d_[q + 1] != '\n') {
+                    q += 2;
+                    continue;
+                }
+                if (c == ']')
+                    close = q;
+                ++q;
+            }
+            l = Line{};
+            l.start = start;
+            l.length = q - start;
+            if (q < n_)
+                l.eolLength = (d_[q] == '\r' && q + 1 < n_ && d_[q + 1] == '\n') ? 2 : 1;
+            pos_ = l.end();
+            if (close >= 0) {
+                l.kind = Kind::Section;
+                l.nameStart = bracket + 1;
+                l.nameLength = close - (bracket + 1);
+                return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    const char* d_;
+    qsizetype n_;
+    qsizetype pos_;
+    bool cp932_;
+};
+
+// The distinct names met so far, as views into the bytes: an open-addressed
+// table of positions with a cheap hash, since a listing inserts every name of
+// a file that may hold ten thousand.
+class NameSet {
+  public:
+    // True when the name was not in the set yet.
+    bool insert(const char* d, qsizetype n) {
+        if (2 * (count_ + 1) > qsizetype(slots_.size()))
+            grow();
+        const quint64 h = Hash(d, n);
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (!s.data) {
+                s = {d, n, h};
+                ++count_;
+                return true;
+            }
+            if (s.hash == h && s.size == n && std::memcmp(s.data, d, size_t(n)) == 0)
+                return false;
+        }
+    }
+
+  private:
+    struct Slot {
+        const char* data = nullptr;
+        qsizetype size = 0;
+        quint64 hash = 0;
+    };
+
+    static quint64 Hash(const char* d, qsizetype n) {
+        quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(n);
+        qsizetype i = 0;
+        for (; i + 8 <= n; i += 8) {
+            quint64 w;
+            std::memcpy(&w, d + i, 8);
+            h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        quint64 w = 0;
+        std::memcpy(&w, d + i, size_t(n - i));
+        h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+        return h ^ (h >> 29);
+    }
+
+    void grow() {
+        std::vector<Slot> old(std::max<size_t>(64, slots_.size() * 2));
+        old.swap(slots_);
+        count_ = 0;
+        const size_t mask = slots_.size() - 1;
+        for (const Slot& s : old) {
+            if (!s.data)
+                continue;
+            size_t i = size_t(s.hash) & mask;
+            while (slots_[i].data)
+                i = (i + 1) & mask;
+            slots_[i] = s;
+            ++count_;
+        }
+    }
+
+    std::vector<Slot> slots_;
+    qsizetype count_ = 0;
+};
+
 QByteArray ValueOf(const QByteArray& bytes, const Line& l) {
     return bytes.mid(l.valueStart, l.start + l.length - l.valueStart);
 }
@@ -177,12 +306,10 @@ IniDocument::SectionSpan IniDocument::spanFrom(const Line& header, qsizetype pos
 }
 
 std::optional<IniDocument::SectionSpan> IniDocument::findSection(const QByteArray& name) const {
-    LineCursor cursor(bytes_, 0, codec_);
+    HeaderScanner headers(bytes_, 0, codec_);
     Line l;
     std::optional<Line> loose;
-    while (cursor.next(l)) {
-        if (l.kind != Kind::Section)
-            continue;
+    while (headers.next(l)) {
         if (nameIs(l, name))
             return spanFrom(l, l.end());
         if (!loose && nameMatches(l, name))
@@ -206,27 +333,26 @@ qsizetype IniDocument::findKey(const QList<Line>& lines, const QByteArray& name)
 
 bool IniDocument::hasSection(const QByteArray& name) const { return findSection(name).has_value(); }
 
+template <typename Visit> void IniDocument::forEachSectionName(Visit visit) const {
+    // Names are views into the bytes: none is copied before it is known to be new.
+    NameSet seen;
+    HeaderScanner headers(bytes_, 0, codec_);
+    Line l;
+    while (headers.next(l))
+        if (l.nameLength > 0 && seen.insert(bytes_.constData() + l.nameStart, l.nameLength))
+            visit(QByteArrayView(bytes_.constData() + l.nameStart, l.nameLength));
+}
+
 QList<QByteArray> IniDocument::sectionNameBytes() const {
     QList<QByteArray> names;
-    QSet<QByteArray> seen;
-    LineCursor cursor(bytes_, 0, codec_);
-    Line l;
-    while (cursor.next(l)) {
-        if (l.kind != Kind::Section || l.nameLength == 0)
-            continue;
-        QByteArray n = bytes_.mid(l.nameStart, l.nameLength);
-        if (seen.contains(n))
-            continue;
-        seen.insert(n);
-        names.append(std::move(n));
-    }
+    forEachSectionName([&](QByteArrayView n) { names.append(n.toByteArray()); });
     return names;
 }
 
 QStringList IniDocument::sectionNames() const {
     QStringList names;
-    for (const QByteArray& n : sectionNameBytes())
-        names.append(DecodeText(codec_, n));
+    forEachSectionName(
+        [&](QByteArrayView n) { names.append(DecodeText(codec_, n.data(), n.size())); });
     return names;
 }
 
@@ -293,7 +419,8 @@ QByteArray IniDocument::withValues(const QByteArray& section, const QList<Pair>&
     out.reserve(bytes_.size() + 64 * pairs.size() + section.size() + 8);
 
     if (!span) {
-        out = bytes_;
+        out.append(bytes_.constData(), bytes_.size()); // into the reserved buffer: an
+                                                       // assignment would share, then copy
         if (!out.isEmpty() && !out.endsWith('\n') && !out.endsWith('\r'))
             out += CrLfBytes;
         out += '[' + TrimmedName(section) + ']' + CrLfBytes;
@@ -340,10 +467,10 @@ QByteArray IniDocument::withoutSection(const QByteArray& section) const {
         copied = span->end;
         // Exact copies of the same name further on go too.
         std::optional<SectionSpan> next;
-        LineCursor cursor(bytes_, span->end, codec_);
+        HeaderScanner headers(bytes_, span->end, codec_);
         Line l;
-        while (cursor.next(l))
-            if (l.kind == Kind::Section && nameIs(l, stored)) {
+        while (headers.next(l))
+            if (nameIs(l, stored)) {
                 next = spanFrom(l, l.end());
                 break;
             }

@@ -14,7 +14,9 @@
 // is asked for; a change produces new bytes in which every line it does not
 // touch is copied byte for byte (terminators, comments, blank lines and bytes
 // that are not valid code page 932 included). Nothing is indexed up front:
-// each call scans the bytes once, so the cost follows the file's size.
+// each call scans the bytes once, so the cost follows the file's size; section
+// headers are found by searching for "[", and only the lines of the section
+// asked for are walked one by one.
 //
 // Syntax: a section line is optional blanks, "[", the name, "]" (the name runs
 // from the first "[" to the last "]"; in code page 932 it is scanned by
@@ -85,6 +87,7 @@ private:
     SectionSpan spanFrom(const Line& header, qsizetype pos) const;
     // Index into lines of the key line that name finds, or -1.
     qsizetype findKey(const QList<Line>& lines, const QByteArray& name) const;
+    template <typename Visit> void forEachSectionName(Visit visit) const;
     bool nameIs(const Line& l, const QByteArray& n) const;
     bool nameMatches(const Line& l, const QByteArray& n) const;
 

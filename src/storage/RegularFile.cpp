@@ -2,6 +2,8 @@
 
 #include "os/FileSystemCalls.h"
 
+#include <QFileInfo>
+
 RegularFileRead ReadRegularFile(const QString& path) {
     FileSystemCalls& fs = FileSystem();
     RegularFileRead result;
@@ -17,11 +19,19 @@ RegularFileRead ReadRegularFile(const QString& path) {
             result.why = QStringLiteral("not a regular file");
         return result;
     }
-    QByteArray data;
-    char buffer[64 * 1024];
+    // Read straight into the result, sized from the file's size as a hint (one
+    // byte more, so that the read that meets the end needs no growth): the
+    // bytes are copied once, by the kernel. A file that grows meanwhile is
+    // still read whole.
+    QByteArray data(qMax<qint64>(QFileInfo(path).size(), 0) + 1, Qt::Uninitialized);
+    qsizetype done = 0;
     qint64 n;
-    while ((n = fs.read(h, buffer, qint64(sizeof buffer), result.why)) > 0)
-        data.append(buffer, qsizetype(n));
+    while ((n = fs.read(h, data.data() + done, qint64(data.size() - done), result.why)) > 0) {
+        done += qsizetype(n);
+        if (done == data.size())
+            data.resize(data.size() * 2 + 64 * 1024);
+    }
+    data.truncate(done);
     QString ignored;
     fs.close(h, ignored);
     if (n < 0) {

@@ -8,8 +8,37 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
+#include <iconv.h>
 #include <sys/resource.h>
+
+// The conversion as iconv alone makes it, a refused or cut-off byte turned
+// into one U+FFFD: what the store's decoder must give for any bytes.
+QString IconvDecoded(const QByteArray& bytes) {
+    iconv_t cd = iconv_open("UTF-16LE", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        qFatal("no CP932 in iconv");
+    QString out;
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        char16_t buf[4096];
+        char* in = const_cast<char*>(bytes.constData()) + i;
+        size_t inLeft = size_t(bytes.size() - i), outLeft = sizeof buf;
+        char* dst = reinterpret_cast<char*>(buf);
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        const bool all = iconv(cd, &in, &inLeft, &dst, &outLeft) != size_t(-1);
+        const int err = errno;
+        out.append(reinterpret_cast<const QChar*>(buf), (dst - reinterpret_cast<char*>(buf)) / 2);
+        i = in - bytes.constData();
+        if (!all && err != E2BIG) {
+            out.append(QChar(0xFFFD));
+            ++i;
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
 
 class tst_ProfileStore : public QObject {
     Q_OBJECT
@@ -548,6 +577,90 @@ private Q_SLOTS:
         QFETCH(QString, repl);
         QFETCH(QString, result);
         QCOMPARE(ReplaceText(text, find, repl), result);
+    }
+
+    // Every byte and every pair of bytes, then long runs of mixed bytes,
+    // decode as iconv decodes them.
+    void decodesAsIconvDoes() {
+        for (int a = 0; a < 256; ++a) {
+            const QByteArray one(1, char(a));
+            QCOMPARE(Cp932::Decode(one), IconvDecoded(one));
+            for (int b = 0; b < 256; ++b) {
+                const QByteArray two = one + char(b);
+                const QString got = Cp932::Decode(two);
+                if (got != IconvDecoded(two))
+                    QFAIL(qPrintable(
+                        QStringLiteral("%1 decodes as %2, iconv gives %3")
+                            .arg(QString::fromLatin1(two.toHex()),
+                                 QString::fromLatin1(got.toUtf8().toHex()),
+                                 QString::fromLatin1(IconvDecoded(two).toUtf8().toHex()))));
+            }
+        }
+        quint32 seed = 7;
+        for (int run = 0; run < 200; ++run) {
+            QByteArray mixed;
+            for (int i = 0; i < 97; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                mixed += char(seed >> 24);
+            }
+            QCOMPARE(Cp932::Decode(mixed), IconvDecoded(mixed));
+        }
+    }
+
+    // Section lines are found by their "[": one after blanks at a line's start
+    // opens a section; one inside a line, after a double-byte character
+    // (whose trail byte may be 0x5B itself) or in a comment does not.
+    void sectionsFoundAtLineStartsOnly_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("valueOfKInB"); // "<none>" when no section B
+        const QByteArray bar = Sjis("815b");      // ー: its trail byte is "["
+        QTest::newRow("first line, CR LF")
+            << QByteArray("[A]\r\nk=1\r\n[B]\r\nk=2\r\n") << QStringList{"A", "B"} << "2";
+        QTest::newRow("LF only") << QByteArray("[A]\nk=1\n[B]\nk=2\n") << QStringList{"A", "B"}
+                                 << "2";
+        QTest::newRow("CR only") << QByteArray("[A]\rk=1\r[B]\rk=2") << QStringList{"A", "B"}
+                                 << "2";
+        QTest::newRow("blanks before the bracket")
+            << QByteArray("k=0\r\n \t[B]\r\nk=2\r\n") << QStringList{"B"} << "2";
+        QTest::newRow("bracket in a value")
+            << QByteArray("[A]\r\nk=[B]\r\n[C]\r\n") << QStringList{"A", "C"} << "<none>";
+        QTest::newRow("bracket inside a line")
+            << QByteArray("[A]\r\nx [B]\r\nk=2\r\n") << QStringList{"A"} << "<none>";
+        QTest::newRow("bracket as a trail byte")
+            << QByteArray("[A]\r\n" + bar + "B]\r\nk=2\r\n") << QStringList{"A"} << "<none>";
+        QTest::newRow("trail byte bracket in the name")
+            << QByteArray("[" + bar + "]\r\n[B]\r\nk=2\r\n")
+            << QStringList{QStringLiteral("ー"), "B"} << "2";
+        QTest::newRow("comment") << QByteArray("; [B]\r\n[A]\r\nk=1\r\n") << QStringList{"A"}
+                                 << "<none>";
+        QTest::newRow("no closing bracket")
+            << QByteArray("[B\r\nk=1\r\n[B]\r\nk=2\r\n") << QStringList{"B"} << "2";
+        QTest::newRow("two brackets on a line")
+            << QByteArray("[A][B]\r\nk=1\r\n[B]\r\nk=2\r\n") << QStringList{"A][B", "B"} << "2";
+        QTest::newRow("duplicates and case")
+            << QByteArray("[B]\r\nk=2\r\n[b]\r\nk=3\r\n[B]\r\nk=4\r\n[ B ]\r\n")
+            << QStringList{"B", "b", " B "} << "2";
+        QTest::newRow("empty name, then a section")
+            << QByteArray("[]\r\nk=0\r\n[B]\r\nk=2") << QStringList{"B"} << "2";
+    }
+    void sectionsFoundAtLineStartsOnly() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, names);
+        QFETCH(QString, valueOfKInB);
+        WriteAll(path(), bytes);
+        QStringList listed;
+        QCOMPARE(GetSectionNames(listed, path()), int(names.size()));
+        QCOMPARE(listed, names);
+        QCOMPARE(GetIniValue(path(), "B", "k", "<none>"), valueOfKInB);
+        // Deleting B takes the sections named B exactly and nothing else.
+        QVERIFY(DeleteSection(path(), "B"));
+        QStringList left;
+        GetSectionNames(left, path());
+        QVERIFY(!left.contains("B"));
+        for (const QString& n : names)
+            if (n != "B")
+                QVERIFY2(left.contains(n), qPrintable(n));
     }
 
     void trimSpacesTakesIdeographicSpace() {
