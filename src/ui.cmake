@@ -16,6 +16,7 @@ add_library(koropotto_ui STATIC
   platform/ControlTable.cpp
   platform/FileListBox.cpp
   platform/KeepAbove.cpp
+  platform/ListBox.cpp
   platform/Frame.cpp
   platform/QtPlatform.cpp
   platform/Twips.cpp

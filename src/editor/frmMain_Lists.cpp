@@ -3,6 +3,7 @@
 #include "rules/FileNames.h"
 #include "editor/frmMain.h"
 #include "platform/FileListBox.h"
+#include "platform/ListBox.h"
 #include "platform/Platform.h"
 #include "storage/ProfileStore.h"
 #include "shared/TextProcs.h"
@@ -26,14 +27,23 @@ QString frmMain::SelectedTitle() const {
 
 void frmMain::filSelFile_Click() {
     const QString path = ReferencePath();
-    {
-        const QSignalBlocker quiet(lstTitle);
-        lstTitle->clear();
-    }
-    if (GetSectionNames(Titles, path) > 0) {
-        const QSignalBlocker quiet(lstTitle);
-        lstTitle->addItems(Titles);
+    QStringList names;
+    const bool any = GetSectionNames(names, path) > 0;
+    if (any)
+        Titles = names;
+    const QSignalBlocker quiet(lstTitle);
+    if (any && ListHolds(lstTitle, names)) {
+        // The same titles again (a save into the listed file): the list ends
+        // as a refill leaves it, without rebuilding thousands of entries.
+        lstTitle->clearSelection();
         lstTitle->setCurrentRow(-1);
+        AcceptedTitle = QPersistentModelIndex();
+    } else {
+        lstTitle->clear();
+        if (any) {
+            lstTitle->addItems(Titles);
+            lstTitle->setCurrentRow(-1);
+        }
     }
     ResetIndicators();
 }

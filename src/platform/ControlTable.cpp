@@ -2,6 +2,7 @@
 
 #include "platform/FileListBox.h"
 #include "platform/Frame.h"
+#include "platform/ListBox.h"
 #include "platform/Twips.h"
 
 #include <QComboBox>
@@ -37,7 +38,7 @@ QWidget* Make(const ControlSpec& s, QWidget* parent, const MakeOwnControl& makeO
     case ControlKind::FileList:
         return new FileListBox(parent);
     case ControlKind::ListBox:
-        return new QListWidget(parent);
+        return new ListBox(parent);
     case ControlKind::Button:
         return new QPushButton(caption, parent);
     case ControlKind::Label:

@@ -4,7 +4,7 @@
 
 #include <QDir>
 
-FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
+FileListBox::FileListBox(QWidget* parent) : ListBox(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     // Selection, not the current row: focus alone makes a row current.
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {

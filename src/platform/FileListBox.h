@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QListWidget>
+#include "platform/ListBox.h"
 
 // The names of the files in one folder that match a pattern (letter case
 // ignored), sorted; shows changes only when refreshed.
-class FileListBox : public QListWidget {
+class FileListBox : public ListBox {
     Q_OBJECT
 public:
     explicit FileListBox(QWidget* parent);

@@ -1,7 +1,10 @@
+#include "os/Cp932.h"
 #include "rules/FileNames.h"
 #include "storage/ProfileStore.h"
 #include "support/EditorFixture.h"
 #include "support/FileHelpers.h"
+
+#include <QScrollBar>
 
 namespace {
 const QString MakePrompt = QStringLiteral(
@@ -14,7 +17,7 @@ class tst_FileLists : public QObject {
     Q_OBJECT
     EditorFixture f;
 
-    QStringList listed(const FileListBox* l) {
+    QStringList listed(const QListWidget* l) {
         QStringList names;
         for (int i = 0; i < l->count(); ++i)
             names.append(l->item(i)->text());
@@ -183,6 +186,77 @@ private Q_SLOTS:
         f.expect(FakePlatform::Warning, QStringLiteral("タイトルを削除できませんでした。"));
         QFile::setPermissions(f.path("サンプル.dat"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(f.w->lstTitle->count(), 3);
+    }
+    // Every row is as high as the first, but the horizontal scroll bar still
+    // reaches the end of the widest title, wherever it stands, as with a list
+    // that measures every row.
+    void titleListScrollsToTheWidestTitle_data() {
+        QTest::addColumn<int>("widestAt");
+        QTest::addColumn<QString>("widest");
+        const QString wide = QStringLiteral("◆とても長いタイトル、送料無料でお届けします（限定品）WWW");
+        QTest::newRow("first") << 0 << wide;
+        QTest::newRow("middle") << 150 << wide;
+        QTest::newRow("last") << 299 << wide;
+        QTest::newRow("narrow letters only") << 150 << QString(90, u'i');
+        QTest::newRow("none wider than the list") << 150 << QStringLiteral("短い");
+    }
+    void titleListScrollsToTheWidestTitle() {
+        QFETCH(int, widestAt);
+        QFETCH(QString, widest);
+        QStringList titles;
+        for (int i = 0; i < 300; ++i)
+            titles.append(i == widestAt ? widest : QStringLiteral("◆題%1").arg(i));
+        QByteArray bytes;
+        for (const QString& t : titles)
+            bytes += "[" + Cp932::Encode(t).bytes + "]\r\nk=v\r\n";
+        WriteAll(f.path("many.dat"), bytes);
+        f.w->filSelFile->refresh();
+        f.pickReference(QStringLiteral("many.dat"));
+        QCOMPARE(listed(f.w->lstTitle), titles);
+
+        QListWidget measured; // the same entries, each row measured
+        measured.setFont(f.w->lstTitle->font());
+        measured.resize(f.w->lstTitle->size());
+        measured.addItems(titles);
+        measured.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&measured));
+        QScrollBar* mine = f.w->lstTitle->horizontalScrollBar();
+        QScrollBar* theirs = measured.horizontalScrollBar();
+        QTRY_COMPARE(mine->maximum(), theirs->maximum());
+        QCOMPARE(mine->maximum() > 0, widest.size() > 10);
+        QCOMPARE(f.w->lstTitle->visualItemRect(f.w->lstTitle->item(1)).height(),
+                 measured.visualItemRect(measured.item(1)).height());
+
+        // The sample's titles are narrower: the extent follows the new entries.
+        f.pickReference(QStringLiteral("サンプル.dat"));
+        measured.clear();
+        measured.addItems(listed(f.w->lstTitle));
+        QTRY_COMPARE(mine->maximum(), theirs->maximum());
+    }
+
+    // A save into the listed file lists its titles anew: in file order, none
+    // selected, a new title at the end.
+    void savingIntoTheListedFileListsItAnew() {
+        QByteArray bytes;
+        for (int i = 0; i < 100; ++i)
+            bytes += "[" + Cp932::Encode(QStringLiteral("題%1").arg(i)).bytes + "]\r\nk=v\r\n";
+        WriteAll(f.path("many.dat"), bytes);
+        f.w->filSelFile->refresh();
+        f.w->filRegFile->refresh();
+        f.pickReference(QStringLiteral("many.dat"));
+        f.pickRegistration(QStringLiteral("many.dat"));
+        f.pickTitle(QStringLiteral("題90"));
+        const QStringList before = listed(f.w->lstTitle);
+        f.w->mnuMsgInfo->trigger(); // notices off
+        for (const QString& title : {QStringLiteral("題90"), QStringLiteral("新しい題")}) {
+            f.w->txtTitle->setText(title);
+            f.w->cmdAdd->click();
+            const QStringList now = listed(f.w->lstTitle);
+            QCOMPARE(now, title == "題90" ? before : before + QStringList{title});
+            QVERIFY(f.w->SelectedTitle().isEmpty());
+            QCOMPARE(f.w->lstTitle->currentRow(), -1);
+        }
+        f.expectNothing();
     }
 };
 

@@ -1,0 +1,101 @@
+#include "ListBox.h"
+
+#include <QEvent>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+// The one size every row gets. The widest entry is found from estimates (the
+// sum of its characters' advances, each measured once), and the few entries
+// that estimate widest are then measured as the view would measure them:
+// shaping ten thousand entries would cost more than listing them.
+class ListBox::UniformRows : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void invalidate() { size_.reset(); }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (!size_)
+            size_ = measure(option, index.model());
+        return *size_;
+    }
+
+  private:
+    // Entries measured exactly: the widest estimates, which for text without
+    // kerning are the exact widths already.
+    static constexpr int Measured = 16;
+
+    QSize measure(const QStyleOptionViewItem& option, const QAbstractItemModel* model) const {
+        const int rows = model->rowCount();
+        if (rows == 0)
+            return {};
+        const QFontMetricsF fm(option.font);
+        if (option.font != font_) {
+            font_ = option.font;
+            advances_.assign(0x10000, -1);
+        }
+        std::vector<std::pair<qreal, int>> estimates; // width, row
+        estimates.reserve(size_t(rows));
+        for (int r = 0; r < rows; ++r) {
+            const QString text = model->index(r, 0).data(Qt::DisplayRole).toString();
+            qreal width = 0;
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const char16_t c = text.at(i).unicode();
+                if (QChar::isHighSurrogate(c) && i + 1 < text.size()) {
+                    width += fm.horizontalAdvance(text.mid(i, 2));
+                    ++i;
+                    continue;
+                }
+                qreal& a = advances_[c];
+                if (a < 0)
+                    a = fm.horizontalAdvance(QChar(c));
+                width += a;
+            }
+            estimates.emplace_back(width, r);
+        }
+        const auto top = estimates.begin() + std::min(Measured, rows);
+        std::partial_sort(estimates.begin(), top, estimates.end(),
+                          [](const auto& a, const auto& b) { return a.first > b.first; });
+        QSize size = QStyledItemDelegate::sizeHint(option, model->index(0, 0));
+        for (auto e = estimates.begin(); e != top; ++e)
+            size.setWidth(std::max(
+                size.width(),
+                QStyledItemDelegate::sizeHint(option, model->index(e->second, 0)).width()));
+        return size;
+    }
+
+    mutable std::optional<QSize> size_;
+    mutable QFont font_;
+    mutable std::vector<qreal> advances_;
+};
+
+ListBox::ListBox(QWidget* parent) : QListWidget(parent), rows_(new UniformRows(this)) {
+    setItemDelegate(rows_);
+    setUniformItemSizes(true);
+    QAbstractItemModel* m = model();
+    const auto again = [this] { rows_->invalidate(); };
+    connect(m, &QAbstractItemModel::rowsInserted, this, again);
+    connect(m, &QAbstractItemModel::rowsRemoved, this, again);
+    connect(m, &QAbstractItemModel::rowsMoved, this, again);
+    connect(m, &QAbstractItemModel::dataChanged, this, again);
+    connect(m, &QAbstractItemModel::modelReset, this, again);
+    connect(m, &QAbstractItemModel::layoutChanged, this, again);
+}
+
+bool ListHolds(const QListWidget* list, const QStringList& texts) {
+    if (list->count() != texts.size())
+        return false;
+    for (int r = 0; r < list->count(); ++r)
+        if (list->item(r)->text() != texts[r])
+            return false;
+    return true;
+}
+
+void ListBox::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        rows_->invalidate();
+    QListWidget::changeEvent(e);
+}
