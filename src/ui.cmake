@@ -20,6 +20,7 @@ add_library(koropotto_ui STATIC
   platform/Frame.cpp
   platform/QtPlatform.cpp
   platform/Twips.cpp
+  startup/AppIcon.cpp
   startup/basMain.cpp
   version/frmVer.cpp
   startup/Translations.cpp

@@ -1,6 +1,7 @@
 #include "basMain.h"
 
 #include "InstallLayout.h"
+#include "startup/AppIcon.h"
 #include "editor/frmMain.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
@@ -14,7 +15,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QIcon>
 #include <QLockFile>
 #include <QScreen>
 #include <QStandardPaths>
@@ -37,13 +37,6 @@ void StartupWarning(const QString& text, const QString& caption) {
     Platform().warning(nullptr, text, caption);
 }
 
-// The icon the desktop installs, at each size drawn.
-QIcon AppIcon() {
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/%1x%1/" KOROPOTTO_APP_ID ".png").arg(size));
-    return icon;
-}
 } // namespace
 
 std::unique_ptr<QLockFile> CheckPrevInstance(const QString& dataPath) {
