@@ -225,7 +225,7 @@ void frmMain::Form_Activate() {
     if (!FirstActivate)
         return;
     filSelFile->setFolder(App.DataPath, QStringLiteral("*.dat"));
-    filRegFile->setFolder(App.DataPath, QStringLiteral("*.dat"));
+    filRegFile->showSameAs(*filSelFile); // one read of the folder for both
     LoadKoumokuList();
     for (Slot i : Slot::all())
         ClearGazou(i);

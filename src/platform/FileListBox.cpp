@@ -1,7 +1,5 @@
 #include "FileListBox.h"
 
-#include "storage/RegularFile.h"
-
 #include <QDir>
 
 FileListBox::FileListBox(QWidget* parent) : ListBox(parent) {
@@ -24,14 +22,29 @@ void FileListBox::refresh() {
     clear();
     if (folder_.isEmpty())
         return;
-    QDir dir(folder_);
     // Regular files only, links followed: a FIFO or a device named "*.dat"
-    // would block or flood whatever opens it.
+    // would block or flood whatever opens it. The folder's own listing tells
+    // most entries' types, so only links and unknown types cost a look.
     QStringList names;
-    for (const QString& name :
-         dir.entryList({pattern_}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
-        if (IsRegularFile(dir.filePath(name)))
-            names.append(name);
+    const QFileInfoList found = QDir(folder_).entryInfoList(
+        {pattern_}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    names.reserve(found.size());
+    for (const QFileInfo& info : found)
+        if (info.isFile())
+            names.append(info.fileName());
+    addItems(names);
+    setCurrentRow(-1);
+}
+
+void FileListBox::showSameAs(const FileListBox& other) {
+    const QSignalBlocker quiet(this);
+    folder_ = other.folder_;
+    pattern_ = other.pattern_;
+    clear();
+    QStringList names;
+    names.reserve(other.count());
+    for (int i = 0; i < other.count(); ++i)
+        names.append(other.item(i)->text());
     addItems(names);
     setCurrentRow(-1);
 }

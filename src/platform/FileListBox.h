@@ -11,6 +11,9 @@ public:
     void setFolder(const QString& folder, const QString& pattern);
     // Reads the folder again; the selection is dropped.
     void refresh();
+    // Points at the other list's folder and pattern and shows the names it
+    // shows, without reading the folder again.
+    void showSameAs(const FileListBox& other);
     // The selected name, or the empty text.
     QString selectedName() const;
     int fileCount() const { return count(); }

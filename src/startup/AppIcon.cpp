@@ -34,8 +34,8 @@ class AppIconEngine : public QIconEngine {
         const int side = Side(size);
         QPixmap& p = decoded_[size_t(std::find(Sizes.begin(), Sizes.end(), side) - Sizes.begin())];
         if (p.isNull()) {
-            QImageReader reader(
-                QStringLiteral(":/icons/%1x%1/" KOROPOTTO_APP_ID ".png").arg(side), "png");
+            QImageReader reader(QStringLiteral(":/icons/%1x%1/" KOROPOTTO_APP_ID ".png").arg(side),
+                                "png");
             p = QPixmap::fromImage(reader.read());
         }
         if (p.size() == size || p.isNull())
@@ -66,4 +66,6 @@ class AppIconEngine : public QIconEngine {
 
 } // namespace
 
-QIcon AppIcon() { return QIcon(new AppIconEngine); }
+QIcon AppIcon() {
+    return QIcon(new AppIconEngine);
+}

@@ -6,6 +6,8 @@
 
 #include <QScrollBar>
 
+#include <sys/stat.h>
+
 namespace {
 const QString MakePrompt = QStringLiteral(
     "作成するファイル名を入力して下さい。\r\n　　＜＜＜　重　要　＞＞＞\r\n"
@@ -187,6 +189,34 @@ private Q_SLOTS:
         QFile::setPermissions(f.path("サンプル.dat"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(f.w->lstTitle->count(), 3);
     }
+    // Both lists show the regular files that match, links to them included,
+    // and never a FIFO, a device, a folder or a dangling link.
+    void listsShowRegularFilesOnly() {
+        WriteAll(f.path("b.dat"), "");
+        WriteAll(f.path("UPPER.DAT"), "");
+        WriteAll(f.path(".hidden.dat"), "");
+        WriteAll(f.path("other.txt"), "");
+        QVERIFY(QFile::link(f.path("b.dat"), f.path("link.dat")));
+        QVERIFY(QFile::link(f.path("missing"), f.path("dangling.dat")));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), f.path("zero.dat")));
+        QCOMPARE(::mkfifo(QFile::encodeName(f.path("fifo.dat")).constData(), 0600), 0);
+        QVERIFY(QDir().mkpath(f.path("folder.dat")));
+        const FileListBox* lists[] = {f.w->filSelFile, f.w->filRegFile};
+        const QStringList expected{".hidden.dat", "UPPER.DAT", "b.dat", "link.dat", "サンプル.dat"};
+        for (const FileListBox* l : lists) {
+            const_cast<FileListBox*>(l)->refresh();
+            QCOMPARE(listed(l), expected);
+        }
+        // A new window reads the folder once for both lists, with the same outcome.
+        f.finish();
+        f.fake = std::make_unique<FakePlatform>();
+        f.w = std::make_unique<frmMain>(f.app);
+        f.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+        QCOMPARE(listed(f.w->filSelFile), expected);
+        QCOMPARE(listed(f.w->filRegFile), expected);
+    }
+
     // Every row is as high as the first, but the horizontal scroll bar still
     // reaches the end of the widest title, wherever it stands, as with a list
     // that measures every row.
