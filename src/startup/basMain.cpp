@@ -92,7 +92,8 @@ StartedProgram Main(const QString& dataPath, const std::function<void(const QStr
     if (const QScreen* s = QGuiApplication::primaryScreen())
         splash->move(s->availableGeometry().center() - splash->rect().center());
     splash->show();
-    QApplication::processEvents();
+    // Painted at once, without running whatever else waits in the queue.
+    splash->repaint();
 
     step("LoadMain");
     auto main = std::make_unique<frmMain>(app);
