@@ -26,6 +26,7 @@ add_library(koropotto_ui STATIC
   startup/Translations.cpp
   editor/ColorSwatch.cpp
   editor/GazouSlot.cpp
+  editor/PictureLoader.cpp
   editor/Thumbnail.cpp
   editor/frmMain.cpp
   editor/frmMainLayout.cpp

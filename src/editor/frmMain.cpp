@@ -3,6 +3,7 @@
 #include "editor/ColorSwatch.h"
 #include "rules/EditorLimits.h"
 #include "editor/GazouSlot.h"
+#include "editor/PictureLoader.h"
 #include "editor/frmMainLayout.h"
 #include "platform/CaptionFit.h"
 #include "platform/Colors.h"
@@ -43,7 +44,7 @@ ColorValue BackColor(const QPushButton* button) {
     return button->property("backColor").toInt();
 }
 
-frmMain::frmMain(const AppContext& app) : App(app) {
+frmMain::frmMain(const AppContext& app) : App(app), Pictures(new PictureLoader(this)) {
     Form_Load();
 }
 

@@ -13,6 +13,7 @@ class ColorSwatch;
 class FileListBox;
 class Frame;
 class GazouSlot;
+class PictureLoader;
 struct Thumbnail;
 class QAction;
 class QComboBox;
@@ -45,9 +46,13 @@ public:
     void LoadKoumokuList();
     // False, with the slot and its path unchanged, when the file is no picture.
     bool ShowGazou(Slot index, const QString& path);
-    // A path read from a file: kept whatever the file. False when the slot
-    // shows why there is no picture instead of the picture.
-    bool ShowStoredGazou(Slot index, const QString& path);
+    // A path read from a file: kept whatever the file. The picture shows once
+    // it has been read off the user interface thread, and its compact-panel
+    // indicator turns on then; otherwise the slot says why it shows none.
+    void ShowStoredGazou(Slot index, const QString& path);
+    // Returns once the pictures being read are shown (for callers that look
+    // at the slots right after loading).
+    void WaitForPictures();
     void ClearGazou(Slot index);
     bool NoticesOff() const;
     // The selected entry of the title list, or the empty text.
@@ -180,6 +185,7 @@ private:
     // The title-list entry whose selection was last accepted; invalid when
     // none was, or when the list has been refilled since.
     QPersistentModelIndex AcceptedTitle;
+    PictureLoader* Pictures;
 };
 
 // Sets the background of a graphical button; the value stays readable in the

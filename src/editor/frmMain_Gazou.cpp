@@ -1,5 +1,6 @@
 // The three image slots: choosing, showing and clearing pictures.
 #include "editor/GazouSlot.h"
+#include "editor/PictureLoader.h"
 #include "editor/Thumbnail.h"
 #include "editor/frmMain.h"
 #include "platform/Platform.h"
@@ -53,30 +54,47 @@ bool frmMain::ShowGazou(Slot index, const QString& path) {
     const Thumbnail t = ReadGazou(path);
     if (t.status != Thumbnail::Status::Shown)
         return false; // the slot and its path stay as they were
+    Pictures->cancel(index.offset());
     DrawGazou(index, path, t.image);
     return true;
 }
 
-bool frmMain::ShowStoredGazou(Slot index, const QString& path) {
-    // Ordinary files only: a folder, or a hidden file, counts as missing.
-    const QFileInfo info(path);
-    const Thumbnail t = info.isHidden() ? Thumbnail() : ReadGazou(path);
-    if (t.status == Thumbnail::Status::Shown) {
-        DrawGazou(index, path, t.image);
-        return true;
-    }
-    // The path is the seller's: it stays, to be saved and copied, while the
-    // slot says why there is no picture (a drive not plugged in, say).
-    // Broken where a slot's width would break it anyway, but between words.
-    const QString why = t.status == Thumbnail::Status::Missing
-                            ? QStringLiteral("画像が\n見つかりません")
-                            : QStringLiteral("画像を\n読み込めません");
-    picGazou[index]->clearAndPrintNote(why + u'\n' + FileNameOf(path));
+void frmMain::ShowStoredGazou(Slot index, const QString& path) {
+    // The path is the seller's: it stays, to be saved and copied, whatever
+    // the file turns out to be.
     GazouFile[index] = path;
-    return false;
+    // Ordinary files only: a folder, or a hidden file, counts as missing.
+    if (QFileInfo(path).isHidden()) {
+        Pictures->cancel(index.offset());
+        picGazou[index]->clearAndPrintNote(QStringLiteral("画像が\n見つかりません") + u'\n' +
+                                           FileNameOf(path));
+        return;
+    }
+    // Until the picture is read, the slot shows nothing of the last one.
+    picGazou[index]->clearAndPrint({});
+    const int box = GazouBoxWidth, boxH = GazouBoxHeight, border = GazouSlot::BorderPx();
+    Pictures->start(
+        index.offset(), [path, box, boxH, border] { return ReadThumbnail(path, box, boxH, border); },
+        [this, index, path](const Thumbnail& t) {
+            if (t.status == Thumbnail::Status::Shown) {
+                DrawGazou(index, path, t.image);
+                SetBackColor(cmdGazou2[index], IndicatorOn);
+                return;
+            }
+            // The slot says why there is no picture (a drive not plugged in,
+            // say), broken where a slot's width would break it anyway, but
+            // between words.
+            const QString why = t.status == Thumbnail::Status::Missing
+                                    ? QStringLiteral("画像が\n見つかりません")
+                                    : QStringLiteral("画像を\n読み込めません");
+            picGazou[index]->clearAndPrintNote(why + u'\n' + FileNameOf(path));
+        });
 }
 
+void frmMain::WaitForPictures() { Pictures->waitForAll(); }
+
 void frmMain::ClearGazou(Slot index) {
+    Pictures->cancel(index.offset());
     picGazou[index]->clearAndPrint(Hint);
     GazouFile[index].clear();
 }

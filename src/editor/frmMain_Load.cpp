@@ -53,10 +53,11 @@ void frmMain::ShowDescription(const Description& d) {
     SetBackColor(cmdTitleCopy2, IndicatorOn);
     for (Slot i : Slot::all()) {
         const QString& path = d.GazouFile[i];
-        const bool shown = !path.isEmpty() && ShowStoredGazou(i, path);
+        SetBackColor(cmdGazou2[i], ButtonFaceColor); // on once the picture shows
         if (path.isEmpty())
             ClearGazou(i);
-        SetBackColor(cmdGazou2[i], shown ? IndicatorOn : ButtonFaceColor);
+        else
+            ShowStoredGazou(i, path);
     }
     txtOnePoint->setText(d.OnePoint);
     SetWakuHabaText(d.WakuHaba);

@@ -261,6 +261,58 @@ private Q_SLOTS:
         QVERIFY(Reddish(f.w->picGazou[0]->canvas().toImage().pixelColor(5, 20)));
     }
 
+    // Stored pictures are read off the user interface thread; a result that
+    // arrives after its slot has moved on (another title, a right click, a
+    // picture chosen) is dropped, so the slot shows what was asked for last.
+    void lateResultsForAnOlderTitleAreDropped() {
+        const auto picture = [&](const QString& name, const QColor& colour) {
+            QImage img(400, 300, QImage::Format_RGB32);
+            img.fill(colour);
+            const QString path = f.dir.filePath(name);
+            img.save(path, "PNG");
+            return path;
+        };
+        const QString red = picture("red.png", QColor(230, 20, 20));
+        const QString blue = picture("blue.png", QColor(20, 20, 230));
+        WriteAsEditorDoes(f.path("r.dat"), QStringLiteral("赤"), red);
+        WriteAsEditorDoes(f.path("b.dat"), QStringLiteral("青"), blue);
+        f.w->filSelFile->refresh();
+        const auto colourShown = [&] {
+            return f.w->picGazou[0]->canvas().toImage().pixelColor(10, 10);
+        };
+        const auto startLoading = [&](const QString& file, const QString& title) {
+            f.pickReference(file);
+            const auto found = f.w->lstTitle->findItems(title, Qt::MatchExactly);
+            QVERIFY(!found.isEmpty());
+            f.w->lstTitle->setCurrentItem(found.first()); // no wait for the pictures
+        };
+
+        startLoading("r.dat", QStringLiteral("赤"));
+        startLoading("b.dat", QStringLiteral("青"));
+        f.w->WaitForPictures();
+        QCOMPARE(f.w->GazouFile[0], blue);
+        QVERIFY(colourShown().blue() > 200 && colourShown().red() < 60);
+        QCOMPARE(BackColor(f.w->cmdGazou2[0]), IndicatorOn);
+
+        startLoading("r.dat", QStringLiteral("赤"));
+        f.w->picGazou_MouseUp(0, 2); // right click: the slot is emptied at once
+        f.w->WaitForPictures();
+        QVERIFY(f.w->GazouFile[0].isEmpty());
+        QVERIFY(!f.w->picGazou[0]->printed().isEmpty()); // the hint, not the picture
+        QCOMPARE(BackColor(f.w->cmdGazou2[0]), ButtonFaceColor);
+
+        f.w->filSelFile->refresh(); // nothing picked: the next pick loads again
+        f.fake->queue(true); // the emptied slot is an unsaved edit
+        startLoading("r.dat", QStringLiteral("赤"));
+        f.expect(FakePlatform::Question, QStringLiteral("編集中の内容は登録されていません。破棄して宜しいですか？"));
+        f.fake->queue(blue);
+        f.w->picGazou_MouseUp(0, 1); // a picture chosen while the stored one is read
+        QCOMPARE(f.fake->take().kind, FakePlatform::File);
+        f.w->WaitForPictures();
+        QCOMPARE(f.w->GazouFile[0], blue);
+        QVERIFY(colourShown().blue() > 200 && colourShown().red() < 60);
+    }
+
     void turnedPhotoIsMeasuredAsShown() {
         // Stored tall, red above blue, with the camera's note to turn it a
         // quarter clockwise: shown wide, blue left and red right.

@@ -58,6 +58,7 @@ struct EditorFixture {
         const auto found = w->lstTitle->findItems(title, Qt::MatchExactly);
         QVERIFY2(!found.isEmpty(), qPrintable(title));
         w->lstTitle->setCurrentItem(found.first());
+        w->WaitForPictures();
     }
     void load(const QString& title) {
         pickReference(QStringLiteral("サンプル.dat"));
