@@ -1,11 +1,40 @@
 #include "GazouSlot.h"
 
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 
 GazouSlot::GazouSlot(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(BorderPx());
+    setAcceptDrops(true);
+}
+
+namespace {
+// One slot holds one picture: a drag of several files, or of something that
+// is no local file, is refused, so the cursor says so before the drop.
+bool OneLocalFile(const QMimeData* data) {
+    if (!data || !data->hasUrls())
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return urls.size() == 1 && urls.first().isLocalFile();
+}
+} // namespace
+
+void GazouSlot::dragEnterEvent(QDragEnterEvent* e) {
+    if (OneLocalFile(e->mimeData()))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void GazouSlot::dropEvent(QDropEvent* e) {
+    if (!OneLocalFile(e->mimeData())) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    Q_EMIT Dropped(e->mimeData()->urls());
 }
 
 // The canvas has the screen's pixels, so that text and pictures are drawn

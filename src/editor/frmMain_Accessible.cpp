@@ -30,6 +30,7 @@ void frmMain::SetAccessibleNames() {
     Name(lstTitle, QStringLiteral("参照タイトル"));
     Name(filRegFile, QStringLiteral("登録ファイル"));
     Name(txtTitle, QStringLiteral("タイトル"));
+    Name(lblTitleCount, QStringLiteral("タイトルの文字数"));
     Name(txtOnePoint, QStringLiteral("ワンポイント"));
     Name(cboWakuHaba, QStringLiteral("枠幅"));
     Name(lblWakuColor, QStringLiteral("枠色"));
