@@ -38,12 +38,16 @@ void frmMain::FitToScreen(QSize wanted) {
         fitArea_->setFrameShape(QFrame::NoFrame);
         fitArea_->setWidget(client_);
         setCentralWidget(fitArea_);
+        // Moved while the window shows, they would show only later.
+        fitArea_->show();
+        client_->show();
     } else if (!fit.scrolled && fitArea_) {
         takeCentralWidget();
         fitArea_->takeWidget();
         delete fitArea_;
         fitArea_ = nullptr;
         setCentralWidget(client_);
+        client_->show();
     }
     setFixedSize(fit.client);
     if (fit.scrolled && fit.frameTopLeft != frameGeometry().topLeft())

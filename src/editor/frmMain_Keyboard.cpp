@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -63,8 +64,11 @@ void frmMain::SetUpKeyboard() {
     });
 
     fraWaku->installEventFilter(this);
-    for (Row r : Row::all())
+    for (Row r : Row::all()) {
+        // The wheel alone does not take the focus into an item name.
+        cboKoumoku[r]->setFocusPolicy(Qt::StrongFocus);
         cboKoumoku[r]->installEventFilter(this);
+    }
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* e) {
@@ -75,18 +79,17 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e) {
 
 bool frmMain::RowWheel(QObject* watched, QWheelEvent* e) {
     // An item name changes under the wheel only once the seller has put the
-    // focus in it; until then the wheel goes on to the rows.
-    if (auto* c = qobject_cast<QComboBox*>(watched)) {
-        if (c->hasFocus())
-            return false;
-        e->ignore();
-        return true;
-    }
-    if (watched != fraWaku)
+    // focus in it; until then the wheel scrolls the rows.
+    if (auto* c = qobject_cast<QComboBox*>(watched); c && c->hasFocus())
         return false;
-    // What nothing inside took scrolls the rows; at their end it goes on to
-    // the window, which scrolls too on a small screen.
+    if (watched != fraWaku && !qobject_cast<QComboBox*>(watched))
+        return false;
+    // At the end of the rows the wheel goes on to the window, which scrolls
+    // too on a small screen.
     e->ignore();
     QCoreApplication::sendEvent(vscrNaiyou, e);
-    return e->isAccepted();
+    if (!e->isAccepted() && fitArea_)
+        QCoreApplication::sendEvent(fitArea_->verticalScrollBar(), e);
+    e->accept();
+    return true;
 }
