@@ -5,6 +5,7 @@
 #include "shared/Description.h"
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QPersistentModelIndex>
 
 #include <array>
@@ -21,6 +22,7 @@ class QImage;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMoveEvent;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
@@ -157,6 +159,7 @@ protected:
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override; // Form_QueryUnload
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
 
 private:
     void Form_Load();
@@ -189,6 +192,7 @@ private:
     QWidget* client_ = nullptr;
     QScrollArea* fitArea_ = nullptr; // holds client_ while the window is fitted
     QSize wanted_;
+    QMargins fittedFrame_; // the frame the last fit allowed for
     QWidget* ControlForKey(const QString& key);
     QString ReferencePath() const;
     QString RegistrationPath() const;

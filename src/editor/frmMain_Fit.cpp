@@ -6,6 +6,7 @@
 #include "rules/WindowFit.h"
 
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -26,9 +27,10 @@ QMargins FrameOf(const QMainWindow* w) {
 
 void frmMain::FitToScreen(QSize wanted) {
     wanted_ = wanted;
+    fittedFrame_ = FrameOf(this);
     const QScreen* s = screen();
     const WindowFit fit =
-        s ? FitWindow(wanted, FrameOf(this), s->availableGeometry(),
+        s ? FitWindow(wanted, fittedFrame_, s->availableGeometry(),
                       style()->pixelMetric(QStyle::PM_ScrollBarExtent), frameGeometry().topLeft())
           : WindowFit{wanted, false, {}};
     if (fit.scrolled && !fitArea_) {
@@ -52,4 +54,13 @@ void frmMain::FitToScreen(QSize wanted) {
     setFixedSize(fit.client);
     if (fit.scrolled && fit.frameTopLeft != frameGeometry().topLeft())
         move(fit.frameTopLeft);
+}
+
+void frmMain::moveEvent(QMoveEvent* e) {
+    QMainWindow::moveEvent(e);
+    // A window manager tells the frame only once it has framed the window;
+    // a frame other than the one allowed for calls for another fit. A move
+    // by the seller keeps the frame, so the window goes where it is put.
+    if (isVisible() && FrameOf(this) != fittedFrame_)
+        FitToScreen(wanted_);
 }
