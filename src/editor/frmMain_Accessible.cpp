@@ -42,7 +42,7 @@ void frmMain::SetAccessibleNames() {
         const QString gazou = QStringLiteral("画像") + digits.at(i);
         Name(picGazou[size_t(i)], gazou);
         picGazou[size_t(i)]->setAccessibleDescription(
-            QStringLiteral("左クリックで画像選択、右クリックでクリア"));
+            QStringLiteral("左クリックかEnterで画像選択、右クリックかDeleteでクリア"));
         // The copy buttons share their captions with the fields they copy.
         Name(cmdGazou[size_t(i)], gazou + QStringLiteral("をコピー"));
         Name(cmdGazou2[size_t(i)], gazou + QStringLiteral("をコピー"));

@@ -1,6 +1,8 @@
 // The keyboard and the wheel: the order of work for Tab, shortcuts for the
 // two commands used most, and item rows that scroll to what has the focus
 // and under the wheel.
+#include "editor/ColorSwatch.h"
+#include "editor/GazouSlot.h"
 #include "editor/frmMain.h"
 #include "editor/frmMainLayout.h"
 #include "platform/FileListBox.h"
@@ -30,10 +32,12 @@ void Shortcut(QPushButton* b, QKeyCombination key, const QString& what) {
 QList<QWidget*> frmMain::TabOrder() const {
     // The frames' numbers give the order of work: ① ② ③ ④ ⑤, then the
     // compact panel, which stands in for ③ to ⑤.
-    QList<QWidget*> order{filSelFile, cmdDelFile,  lstTitle,   cmdDelTitle,
-                          txtTitle,   txtOnePoint, cboWakuHaba};
+    QList<QWidget*> order{filSelFile, cmdDelFile, lstTitle, cmdDelTitle, txtTitle};
+    for (Slot i : Slot::all())
+        order << picGazou[i];
+    order << txtOnePoint << cboWakuHaba << lblWakuColor << lblWakuBackColor;
     for (Row r : Row::all())
-        order << cboKoumoku[r] << txtNaiyou[r];
+        order << cboKoumoku[r] << lblKoumokuColor[r] << lblNaiyouColor[r] << txtNaiyou[r];
     order << filRegFile << cmdMakeFile << cmdAdd << cmdView;
     for (Slot i : Slot::all())
         order << cmdGazou[i];
@@ -59,7 +63,8 @@ void frmMain::SetUpKeyboard() {
         if (!now || !fraNaiyou->isAncestorOf(now))
             return;
         for (Row r : Row::all())
-            if (Within(now, cboKoumoku[r]) || Within(now, txtNaiyou[r]))
+            if (Within(now, cboKoumoku[r]) || Within(now, txtNaiyou[r]) ||
+                now == lblKoumokuColor[r] || now == lblNaiyouColor[r])
                 ScrollRowIntoView(r);
     });
 

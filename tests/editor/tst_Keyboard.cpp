@@ -24,7 +24,8 @@ QStringList Rows(std::initializer_list<const char*> head, std::initializer_list<
     for (const char* n : head)
         names << QLatin1String(n);
     for (int r = 1; rows && r <= 9; ++r)
-        names << QStringLiteral("cboKoumoku(%1)").arg(r) << QStringLiteral("txtNaiyou(%1)").arg(r);
+        for (const char* n : {"cboKoumoku", "lblKoumokuColor", "lblNaiyouColor", "txtNaiyou"})
+            names << QStringLiteral("%1(%2)").arg(QLatin1String(n)).arg(r);
     for (const char* n : tail)
         names << QLatin1String(n);
     return names;
@@ -51,7 +52,7 @@ class tst_Keyboard : public QObject {
     Q_OBJECT
     EditorFixture f;
 
-  private Q_SLOTS:
+private Q_SLOTS:
     void init() {
         f = EditorFixture();
         f.start();
@@ -65,7 +66,9 @@ class tst_Keyboard : public QObject {
         QTest::addColumn<QStringList>("order");
         QTest::newRow("full") << false
                               << Rows({"filSelFile", "cmdDelFile", "lstTitle", "cmdDelTitle",
-                                       "txtTitle", "txtOnePoint", "cboWakuHaba"},
+                                       "txtTitle", "picGazou(0)", "picGazou(1)", "picGazou(2)",
+                                       "txtOnePoint", "cboWakuHaba", "lblWakuColor",
+                                       "lblWakuBackColor"},
                                       {"filRegFile", "cmdMakeFile", "cmdAdd", "cmdView",
                                        "cmdGazou(0)", "cmdGazou(1)", "cmdGazou(2)", "cmdTitleCopy",
                                        "cmdNaiyouCopy", "cmdEditKoumoku", "cmdEnd", "filSelFile"},
@@ -192,6 +195,33 @@ class tst_Keyboard : public QObject {
         }
         QTRY_VERIFY(!f.fake->noPrompts());
         f.expect(FakePlatform::Warning, warning);
+    }
+
+    // Slots and swatches have no button of their own: keys stand in for the
+    // clicks, through the same handlers.
+    void keysClickSlotsAndSwatches() {
+        const QString path = f.dir.filePath("k.png");
+        QImage img(20, 20, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        QVERIFY(img.save(path));
+        GazouSlot* slot = f.w->picGazou[2];
+        slot->setFocus(Qt::TabFocusReason);
+        QVERIFY(slot->hasFocus());
+        f.fake->queue(path);
+        QTest::keyClick(slot, Qt::Key_Space);
+        QCOMPARE(f.fake->take().kind, FakePlatform::File);
+        QCOMPARE(f.w->GazouFile[2], path);
+        QTest::keyClick(slot, Qt::Key_Delete);
+        QCOMPARE(f.w->GazouFile[2], QString());
+        f.expectNothing();
+
+        ColorSwatch* swatch = f.w->lblNaiyouColor[8];
+        swatch->setFocus(Qt::TabFocusReason);
+        QVERIFY(InView(f.w.get(), swatch)); // row 8 came into view
+        f.fake->queue(int(0x0000FF));
+        QTest::keyClick(swatch, Qt::Key_Return);
+        QCOMPARE(f.fake->take().kind, FakePlatform::Color);
+        QCOMPARE(swatch->color(), ColorValue(0x0000FF));
     }
 
     void tooltipsNameTheShortcuts() {

@@ -31,7 +31,7 @@ class tst_PictureDrop : public QObject {
     Q_OBJECT
     EditorFixture f;
 
-  private Q_SLOTS:
+private Q_SLOTS:
     void init() {
         f = EditorFixture();
         f.start();

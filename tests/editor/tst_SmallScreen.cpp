@@ -23,7 +23,7 @@ class tst_SmallScreen : public QObject {
     EditorFixture f;
     QRect available;
 
-  private Q_SLOTS:
+private Q_SLOTS:
     void initTestCase() {
         available = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(available.size(), QSize(1093, 614));

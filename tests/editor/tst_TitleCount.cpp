@@ -15,7 +15,7 @@ class tst_TitleCount : public QObject {
     Q_OBJECT
     EditorFixture f;
 
-  private Q_SLOTS:
+private Q_SLOTS:
     void init() {
         f = EditorFixture();
         f.start();
