@@ -196,10 +196,14 @@ void frmMain::ConnectHandlers() {
 
 void frmMain::UpdateTitleCount(const QString& title) {
     lblTitleCount->setText(TitleCountText(title));
-    // Only a loaded title can be over; the label says so in red.
-    QPalette p = lblTitleCount->parentWidget()->palette();
-    if (TitleOverLimit(title))
-        p.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    // Only a loaded title can be over; the label says so in red, readable on
+    // a dark palette too. Otherwise it takes its frame's palette as it goes.
+    QPalette p;
+    if (TitleOverLimit(title)) {
+        const QPalette& frame = lblTitleCount->parentWidget()->palette();
+        p.setColor(QPalette::WindowText, CaptionColor(QColor(255, 0, 0), frame.color(QPalette::Window),
+                                                      frame.color(QPalette::WindowText)));
+    }
     lblTitleCount->setPalette(p);
     lblTitleCount->adjustSize();
 }

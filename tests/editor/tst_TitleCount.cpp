@@ -87,6 +87,21 @@ private Q_SLOTS:
         QCOMPARE(f.w->lblTitleCount->text(), QStringLiteral("16/65"));
         QCOMPARE(f.w->lblTitleCount->palette().color(QPalette::WindowText), normal);
     }
+
+    // Within the limit the count follows the palette; over it, a red that
+    // stands out from a dark window.
+    void countIsReadableOnADarkPalette() {
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(40, 40, 40));
+        dark.setColor(QPalette::WindowText, Qt::white);
+        f.w->setPalette(dark);
+        QCOMPARE(f.w->lblTitleCount->palette().color(QPalette::WindowText), QColor(Qt::white));
+        f.w->txtTitle->setMaxLength(100); // as a loaded long title leaves it
+        f.w->txtTitle->setText(QString(66, u'x'));
+        const QColor over = f.w->lblTitleCount->palette().color(QPalette::WindowText);
+        QCOMPARE(over.hue(), 0);
+        QVERIFY(over.lightness() > QColor(255, 0, 0).lightness());
+    }
 };
 
 QTEST_MAIN(tst_TitleCount)
