@@ -11,11 +11,12 @@ if(KOROPOTTO_XCB AND NOT XCB_FOUND)
 endif()
 
 add_library(koropotto_ui STATIC
+  # the operating-system seam that needs widgets
+  os/KeepOnTop.cpp
   platform/CaptionFit.cpp
   platform/Colors.cpp
   platform/ControlTable.cpp
   platform/FileListBox.cpp
-  platform/KeepAbove.cpp
   platform/Frame.cpp
   platform/QtPlatform.cpp
   platform/Twips.cpp
@@ -43,7 +44,7 @@ add_library(koropotto_ui STATIC
 target_link_libraries(koropotto_ui PUBLIC koropotto_core Qt6::Widgets)
 if(KOROPOTTO_XCB)
   target_link_libraries(koropotto_ui PRIVATE PkgConfig::XCB)
-  set_source_files_properties(platform/KeepAbove.cpp PROPERTIES COMPILE_DEFINITIONS KOROPOTTO_HAVE_XCB=1)
+  set_source_files_properties(os/KeepOnTop.cpp PROPERTIES COMPILE_DEFINITIONS KOROPOTTO_HAVE_XCB=1)
 endif()
 
 # The preview window and the browser engine: a Qt plugin (PreviewPlugin.h),

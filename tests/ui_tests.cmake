@@ -32,7 +32,7 @@ koropotto_test(tst_TopMost SOURCES platform/tst_TopMost.cpp LIBS ${UI_LIBS})
 # xcb switch is off, and nothing linked against libxcb.
 set(SRC ${CMAKE_SOURCE_DIR}/src)
 koropotto_test(tst_TopMostNoXcb
-  SOURCES platform/tst_TopMost.cpp ${SRC}/platform/QtPlatform.cpp ${SRC}/platform/KeepAbove.cpp ${SRC}/platform/Colors.cpp
+  SOURCES platform/tst_TopMost.cpp ${SRC}/platform/QtPlatform.cpp ${SRC}/os/KeepOnTop.cpp ${SRC}/platform/Colors.cpp
   LIBS koropotto_core Qt6::Widgets)
 
 # Installs into a scratch folder and starts the installed program as an
