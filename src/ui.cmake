@@ -60,8 +60,10 @@ set_target_properties(koropotto_preview_parts PROPERTIES
 
 add_library(koropotto_preview MODULE output/frmBrowserPlugin.cpp)
 target_link_libraries(koropotto_preview PRIVATE koropotto_preview_parts)
-# The core linked in stays private to the plugin too.
-target_link_options(koropotto_preview PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+# The core linked in stays private to the plugin too (GNU linker options).
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  target_link_options(koropotto_preview PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+endif()
 set_target_properties(koropotto_preview PROPERTIES
   CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)

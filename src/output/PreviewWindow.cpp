@@ -40,12 +40,16 @@ PreviewPlugin* FindPlugin(QString* error) {
     for (QObject* instance : linked)
         if (auto* plugin = qobject_cast<PreviewPlugin*>(instance))
             return plugin;
-    static QPluginLoader loader(FindPreviewLibrary(QCoreApplication::applicationDirPath()));
+    static const QString file = FindPreviewLibrary(QCoreApplication::applicationDirPath());
+    static QPluginLoader loader(file);
     auto* plugin = qobject_cast<PreviewPlugin*>(loader.instance());
-    if (!plugin)
-        *error = loader.isLoaded() ? QStringLiteral("%1: not a preview plugin (%2)")
-                                         .arg(loader.fileName(), QStringLiteral(PreviewPlugin_iid))
-                                   : loader.errorString();
+    // Qt's reasons name the file, except that it is missing.
+    if (!plugin && loader.isLoaded())
+        *error = QStringLiteral("%1: not a preview plugin (%2)")
+                     .arg(file, QStringLiteral(PreviewPlugin_iid));
+    else if (!plugin)
+        *error = loader.fileName().isEmpty() ? file + QStringLiteral(": ") + loader.errorString()
+                                             : loader.errorString();
     return plugin;
 }
 } // namespace
