@@ -30,7 +30,10 @@ add_library(koropotto_ui STATIC
   editor/frmMainLayout.cpp
   editor/frmMain_Accessible.cpp
   editor/frmMain_Colors.cpp
+  editor/frmMain_Drop.cpp
+  editor/frmMain_Fit.cpp
   editor/frmMain_Gazou.cpp
+  editor/frmMain_Keyboard.cpp
   editor/frmMain_Lists.cpp
   editor/frmMain_Master.cpp
   editor/frmMain_Load.cpp

@@ -13,9 +13,17 @@ add_test(NAME tst_Desktop_NotoOnly COMMAND tst_Desktop)
 add_test(NAME tst_Desktop_2x COMMAND tst_Desktop)
 set_tests_properties(tst_Desktop_NotoOnly PROPERTIES TIMEOUT 300 ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;FONTCONFIG_FILE=${CMAKE_CURRENT_SOURCE_DIR}/fixtures/fonts/noto-only.conf")
+# On a 4K screen, which at twice the density still holds the whole window.
 set_tests_properties(tst_Desktop_2x PROPERTIES TIMEOUT 300 ENVIRONMENT
-  "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QT_SCALE_FACTOR=2")
+  "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/fixtures/screens/hidpi.json;LC_ALL=C.UTF-8;QT_SCALE_FACTOR=2")
 koropotto_test(tst_UnsavedEdits SOURCES editor/tst_UnsavedEdits.cpp LIBS ${UI_LIBS})
+koropotto_test(tst_TitleCount SOURCES editor/tst_TitleCount.cpp LIBS ${UI_LIBS})
+koropotto_test(tst_PictureDrop SOURCES editor/tst_PictureDrop.cpp LIBS ${UI_LIBS})
+koropotto_test(tst_Keyboard SOURCES editor/tst_Keyboard.cpp LIBS ${UI_LIBS})
+koropotto_test(tst_SmallScreen SOURCES editor/tst_SmallScreen.cpp LIBS ${UI_LIBS})
+# A 1366 x 768 laptop screen at 125 %, as the offscreen platform is told.
+set_tests_properties(tst_SmallScreen PROPERTIES ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/fixtures/screens/small.json;LC_ALL=C.UTF-8")
 koropotto_test(tst_Output SOURCES output/tst_Output.cpp LIBS ${PREVIEW_LIBS})
 koropotto_test(tst_Preview SOURCES output/tst_Preview.cpp LIBS ${PREVIEW_LIBS})
 koropotto_test(tst_EndToEnd SOURCES output/tst_EndToEnd.cpp LIBS ${PREVIEW_LIBS})

@@ -30,6 +30,7 @@ void frmMain::SetAccessibleNames() {
     Name(lstTitle, QStringLiteral("参照タイトル"));
     Name(filRegFile, QStringLiteral("登録ファイル"));
     Name(txtTitle, QStringLiteral("タイトル"));
+    Name(lblTitleCount, QStringLiteral("タイトルの文字数"));
     Name(txtOnePoint, QStringLiteral("ワンポイント"));
     Name(cboWakuHaba, QStringLiteral("枠幅"));
     Name(lblWakuColor, QStringLiteral("枠色"));
@@ -41,7 +42,7 @@ void frmMain::SetAccessibleNames() {
         const QString gazou = QStringLiteral("画像") + digits.at(i.offset());
         Name(picGazou[i], gazou);
         picGazou[i]->setAccessibleDescription(
-            QStringLiteral("左クリックで画像選択、右クリックでクリア"));
+            QStringLiteral("左クリックかEnterで画像選択、右クリックかDeleteでクリア"));
         // The copy buttons share their captions with the fields they copy.
         Name(cmdGazou[i], gazou + QStringLiteral("をコピー"));
         Name(cmdGazou2[i], gazou + QStringLiteral("をコピー"));

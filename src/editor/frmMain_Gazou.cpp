@@ -33,11 +33,16 @@ void frmMain::picGazou_MouseUp(Slot index, int button) {
         const QString file = Platform().openFileName(this, Filter);
         if (file.isEmpty())
             return;
-        if (!ShowGazou(index, file))
-            Warn(QStringLiteral("画像を読み込めませんでした。"));
+        ChooseGazou(index, file);
     } else if (button == 2) {
         ClearGazou(index);
     }
+}
+
+// The seller's choice, from the dialog or dropped on the slot.
+void frmMain::ChooseGazou(Slot index, const QString& path) {
+    if (!ShowGazou(index, path))
+        Warn(QStringLiteral("画像を読み込めませんでした。"));
 }
 
 Thumbnail frmMain::ReadGazou(const QString& path) const {
@@ -47,6 +52,7 @@ Thumbnail frmMain::ReadGazou(const QString& path) const {
 void frmMain::DrawGazou(Slot index, const QString& path, const QImage& thumbnail) {
     picGazou[index]->clearAndDraw(thumbnail, thumbnail.width(), thumbnail.height());
     GazouFile[index] = path;
+    picGazou[index]->setToolTip(path);
 }
 
 bool frmMain::ShowGazou(Slot index, const QString& path) {
@@ -73,10 +79,12 @@ bool frmMain::ShowStoredGazou(Slot index, const QString& path) {
                             : QStringLiteral("画像を\n読み込めません");
     picGazou[index]->clearAndPrintNote(why + u'\n' + FileNameOf(path));
     GazouFile[index] = path;
+    picGazou[index]->setToolTip(path);
     return false;
 }
 
 void frmMain::ClearGazou(Slot index) {
     picGazou[index]->clearAndPrint(Hint);
     GazouFile[index].clear();
+    picGazou[index]->setToolTip(QString()); // the hint says it all
 }
