@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test through CTest on the offscreen
-# platform (the install test among them), then a smoke start of the real
-# program, the Debian package under lintian, and the profile-store fuzzer
-# for a short while.
+# Checks the layers and the OS seams of src/, builds everything and runs
+# every test through CTest on the offscreen platform (the install test among
+# them), then a smoke start of the real program, the Debian package under
+# lintian, and the profile-store fuzzer for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
 bash scripts/check-layers.sh
+bash scripts/check-os-seams.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen

@@ -11,11 +11,12 @@ if(KOROPOTTO_XCB AND NOT XCB_FOUND)
 endif()
 
 add_library(koropotto_ui STATIC
+  # the operating-system seam that needs widgets
+  os/KeepOnTop.cpp
   platform/CaptionFit.cpp
   platform/Colors.cpp
   platform/ControlTable.cpp
   platform/FileListBox.cpp
-  platform/KeepAbove.cpp
   platform/ListBox.cpp
   platform/Frame.cpp
   platform/QtPlatform.cpp
@@ -32,7 +33,10 @@ add_library(koropotto_ui STATIC
   editor/frmMainLayout.cpp
   editor/frmMain_Accessible.cpp
   editor/frmMain_Colors.cpp
+  editor/frmMain_Drop.cpp
+  editor/frmMain_Fit.cpp
   editor/frmMain_Gazou.cpp
+  editor/frmMain_Keyboard.cpp
   editor/frmMain_Lists.cpp
   editor/frmMain_Master.cpp
   editor/frmMain_Load.cpp
@@ -43,21 +47,40 @@ add_library(koropotto_ui STATIC
   output/BrowserEngine.cpp
   output/PreviewWindow.cpp
 )
-target_link_libraries(koropotto_ui PUBLIC koropotto_core Qt6::Widgets ${CMAKE_DL_LIBS})
+target_link_libraries(koropotto_ui PUBLIC koropotto_core Qt6::Widgets)
 if(KOROPOTTO_XCB)
   target_link_libraries(koropotto_ui PRIVATE PkgConfig::XCB)
-  set_source_files_properties(platform/KeepAbove.cpp PROPERTIES COMPILE_DEFINITIONS KOROPOTTO_HAVE_XCB=1)
+  set_source_files_properties(os/KeepOnTop.cpp PROPERTIES COMPILE_DEFINITIONS KOROPOTTO_HAVE_XCB=1)
 endif()
 
-# The preview window and the browser engine, loaded at the first preview.
-add_library(koropotto_preview SHARED
+# The preview window and the browser engine: a Qt plugin (PreviewPlugin.h),
+# loaded at the first preview. Only the plugin's entry points are exported.
+add_library(koropotto_preview_parts OBJECT
   output/frmBrowser.cpp
   output/PreviewScheme.cpp
   platform/Twips.cpp
 )
-target_include_directories(koropotto_preview PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(koropotto_preview PUBLIC koropotto_core Qt6::Widgets Qt6::WebEngineWidgets)
-set_target_properties(koropotto_preview PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
+target_link_libraries(koropotto_preview_parts PUBLIC koropotto_core Qt6::Widgets Qt6::WebEngineWidgets)
+set_target_properties(koropotto_preview_parts PROPERTIES
+  CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+
+add_library(koropotto_preview MODULE output/frmBrowserPlugin.cpp)
+target_link_libraries(koropotto_preview PRIVATE koropotto_preview_parts)
+# The core linked in stays private to the plugin too (GNU linker options).
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  target_link_options(koropotto_preview PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+endif()
+set_target_properties(koropotto_preview PROPERTIES
+  CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
+
+# The same plugin linked into a test executable, which then gets it from Qt's
+# linked plugins and loads no file.
+add_library(koropotto_preview_linked STATIC output/frmBrowserPlugin.cpp)
+target_compile_definitions(koropotto_preview_linked PRIVATE QT_STATICPLUGIN)
+target_link_libraries(koropotto_preview_linked PUBLIC koropotto_preview_parts)
+target_sources(koropotto_preview_linked INTERFACE
+  ${CMAKE_CURRENT_SOURCE_DIR}/output/LinkedPreviewPlugin.cpp)
 
 # The scripted platform for tests.
 add_library(koropotto_fake STATIC platform/FakePlatform.cpp)
@@ -77,6 +100,6 @@ qt_add_resources(koropotto_ui koropotto_icons PREFIX /icons BASE ${CMAKE_SOURCE_
                  FILES ${icon_files})
 
 install(TARGETS koropotto RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# Loaded with dlopen, so no execute bit.
+# Loaded by QPluginLoader, not run, so no execute bit.
 install(TARGETS koropotto_preview LIBRARY DESTINATION ${KOROPOTTO_PREVIEW_INSTALL_DIR}
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)

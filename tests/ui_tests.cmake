@@ -1,5 +1,6 @@
 set(UI_LIBS koropotto_fake)
-set(PREVIEW_LIBS koropotto_fake koropotto_preview)
+# The preview plugin linked in: these tests load no file.
+set(PREVIEW_LIBS koropotto_fake koropotto_preview_linked)
 koropotto_test(tst_frmMainShell SOURCES editor/tst_frmMainShell.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_FileLists SOURCES editor/tst_FileLists.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_frmMst SOURCES master/tst_frmMst.cpp LIBS ${UI_LIBS})
@@ -12,15 +13,22 @@ add_test(NAME tst_Desktop_NotoOnly COMMAND tst_Desktop)
 add_test(NAME tst_Desktop_2x COMMAND tst_Desktop)
 set_tests_properties(tst_Desktop_NotoOnly PROPERTIES TIMEOUT 300 ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;FONTCONFIG_FILE=${CMAKE_CURRENT_SOURCE_DIR}/fixtures/fonts/noto-only.conf")
+# On a 4K screen, which at twice the density still holds the whole window.
 set_tests_properties(tst_Desktop_2x PROPERTIES TIMEOUT 300 ENVIRONMENT
-  "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QT_SCALE_FACTOR=2")
+  "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/fixtures/screens/hidpi.json;LC_ALL=C.UTF-8;QT_SCALE_FACTOR=2")
 koropotto_test(tst_UnsavedEdits SOURCES editor/tst_UnsavedEdits.cpp LIBS ${UI_LIBS})
+koropotto_test(tst_TitleCount SOURCES editor/tst_TitleCount.cpp LIBS ${UI_LIBS})
+koropotto_test(tst_PictureDrop SOURCES editor/tst_PictureDrop.cpp LIBS ${UI_LIBS})
+koropotto_test(tst_Keyboard SOURCES editor/tst_Keyboard.cpp LIBS ${UI_LIBS})
+koropotto_test(tst_SmallScreen SOURCES editor/tst_SmallScreen.cpp LIBS ${UI_LIBS})
+# A 1366 x 768 laptop screen at 125 %, as the offscreen platform is told.
+set_tests_properties(tst_SmallScreen PROPERTIES ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/fixtures/screens/small.json;LC_ALL=C.UTF-8")
 koropotto_test(tst_Output SOURCES output/tst_Output.cpp LIBS ${PREVIEW_LIBS})
-koropotto_test(tst_Preview SOURCES output/tst_Preview.cpp LIBS ${UI_LIBS} Qt6::WebEngineWidgets)
-# Beside the program and its preview library, which it loads as the program does.
-set_target_properties(tst_Preview PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
-add_dependencies(tst_Preview koropotto_preview)
+koropotto_test(tst_Preview SOURCES output/tst_Preview.cpp LIBS ${PREVIEW_LIBS})
 koropotto_test(tst_EndToEnd SOURCES output/tst_EndToEnd.cpp LIBS ${PREVIEW_LIBS})
+# The one test of the plugin as the program loads it: from the file beside
+# the executable (and, in install_and_start, from the installed library folder).
 koropotto_test(tst_PreviewLoading SOURCES output/tst_PreviewLoading.cpp LIBS ${UI_LIBS})
 set_target_properties(tst_PreviewLoading PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
 add_dependencies(tst_PreviewLoading koropotto_preview)
@@ -32,7 +40,7 @@ koropotto_test(tst_TopMost SOURCES platform/tst_TopMost.cpp LIBS ${UI_LIBS})
 # xcb switch is off, and nothing linked against libxcb.
 set(SRC ${CMAKE_SOURCE_DIR}/src)
 koropotto_test(tst_TopMostNoXcb
-  SOURCES platform/tst_TopMost.cpp ${SRC}/platform/QtPlatform.cpp ${SRC}/platform/KeepAbove.cpp ${SRC}/platform/Colors.cpp
+  SOURCES platform/tst_TopMost.cpp ${SRC}/platform/QtPlatform.cpp ${SRC}/os/KeepOnTop.cpp ${SRC}/platform/Colors.cpp
   LIBS koropotto_core Qt6::Widgets)
 
 # Installs into a scratch folder and starts the installed program as an

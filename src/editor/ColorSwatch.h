@@ -18,6 +18,9 @@ Q_SIGNALS:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
+    // Space or Enter clicks a swatch that has the focus.
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     ColorValue value_ = ButtonFaceColor;

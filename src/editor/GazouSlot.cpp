@@ -1,11 +1,43 @@
 #include "GazouSlot.h"
 
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 
 GazouSlot::GazouSlot(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(BorderPx());
+    setAcceptDrops(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+namespace {
+// One slot holds one picture: a drag of several files, or of something that
+// is no local file, is refused, so the cursor says so before the drop.
+bool OneLocalFile(const QMimeData* data) {
+    if (!data || !data->hasUrls())
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return urls.size() == 1 && urls.first().isLocalFile();
+}
+} // namespace
+
+void GazouSlot::dragEnterEvent(QDragEnterEvent* e) {
+    if (OneLocalFile(e->mimeData()))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void GazouSlot::dropEvent(QDropEvent* e) {
+    if (!OneLocalFile(e->mimeData())) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    Q_EMIT Dropped(e->mimeData()->urls());
 }
 
 // The canvas has the screen's pixels, so that text and pictures are drawn
@@ -79,6 +111,36 @@ void GazouSlot::paintEvent(QPaintEvent* e) {
     QFrame::paintEvent(e);
     QPainter p(this);
     p.drawPixmap(contentsRect().topLeft(), canvas_);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = contentsRect();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
+}
+
+// The focus shows as a frame inside the border.
+void GazouSlot::focusInEvent(QFocusEvent* e) {
+    QFrame::focusInEvent(e);
+    update();
+}
+
+void GazouSlot::focusOutEvent(QFocusEvent* e) {
+    QFrame::focusOutEvent(e);
+    update();
+}
+
+// The keyboard stands in for the two buttons: Space or Enter chooses a
+// picture, Delete or Backspace empties the slot.
+void GazouSlot::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: Q_EMIT MouseUp(1); break;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace: Q_EMIT MouseUp(2); break;
+    default: QFrame::keyPressEvent(e); break;
+    }
 }
 
 void GazouSlot::mouseReleaseEvent(QMouseEvent* e) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QFrame>
+#include <QList>
 #include <QPixmap>
+#include <QUrl>
 
 // An image slot: a sunken picture box that keeps what is drawn into it.
 class GazouSlot : public QFrame {
@@ -28,11 +30,18 @@ public:
 Q_SIGNALS:
     // 1 left, 2 right, 4 middle, as the button numbers go.
     void MouseUp(int button);
+    // A drop of one local file; anything else is not taken.
+    void Dropped(const QList<QUrl>& urls);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     void clearCanvas();

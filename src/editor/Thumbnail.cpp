@@ -1,5 +1,6 @@
 #include "editor/Thumbnail.h"
 
+#include "os/FileSystemCalls.h"
 #include "platform/Twips.h"
 #include "rules/PictureReduction.h"
 
@@ -9,25 +10,15 @@
 
 #include <cmath>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
-// Opens a regular file for reading without ever blocking: a FIFO opened
-// without O_NONBLOCK waits for a writer, and a device may never end. The type
-// is tested on the opened file, so it cannot change between test and use.
+// Opens a regular file for reading without ever blocking: a FIFO would wait
+// for a writer, and a device may never end (see FileSystemCalls::openRegular).
 bool OpenRegularFile(const QString& path, QFile& file) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    FileSystemCalls::Kind kind;
+    QString why;
+    const FileSystemCalls::Handle h = FileSystem().openRegular(path, kind, why);
+    return h >= 0 && file.open(int(h), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
 }
 
 // The drawn size of one side: the picture's side in twips, divided by the

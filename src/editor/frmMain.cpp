@@ -63,12 +63,15 @@ void frmMain::Form_Load() {
     client->setObjectName(QStringLiteral("client"));
     client->setFont(PGothic(9.75));
     setCentralWidget(client);
+    client_ = client;
 
     BuildControls();
     ConnectHandlers();
     BuildMenus();
+    SetUpKeyboard();
     fraProc2->setVisible(false);
     txtTitle->setMaxLength(TitleMaxLength);
+    UpdateTitleCount(QString());
     ResetIndicators();
     SetAccessibleNames();
 
@@ -116,6 +119,7 @@ void frmMain::BuildControls() {
     cmdDelTitle = button(QStringLiteral("cmdDelTitle"));
     cmdMakeFile = button(QStringLiteral("cmdMakeFile"));
     txtTitle = ControlAs<QLineEdit>(c, QStringLiteral("txtTitle"));
+    lblTitleCount = ControlAs<QLabel>(c, QStringLiteral("lblTitleCount"));
     txtOnePoint = ControlAs<QLineEdit>(c, QStringLiteral("txtOnePoint"));
     cboWakuHaba = ControlAs<QComboBox>(c, QStringLiteral("cboWakuHaba"));
     lblWakuColor = ControlAs<ColorSwatch>(c, QStringLiteral("lblWakuColor"));
@@ -148,8 +152,10 @@ void frmMain::BuildControls() {
 
 void frmMain::ConnectHandlers() {
     // A long title that was loaded keeps its length; typing cannot add to it.
-    connect(txtTitle, &QLineEdit::textChanged, this,
-            [this](const QString& text) { txtTitle->setMaxLength(TitleBoxLimit(int(text.size()))); });
+    connect(txtTitle, &QLineEdit::textChanged, this, [this](const QString& text) {
+        txtTitle->setMaxLength(TitleBoxLimit(text));
+        UpdateTitleCount(text);
+    });
     connect(filSelFile, &FileListBox::Click, this, &frmMain::filSelFile_Click);
     connect(lstTitle, &QListWidget::itemSelectionChanged, this, &frmMain::lstTitle_SelectionChanged);
     connect(cmdDelFile, &QPushButton::clicked, this, &frmMain::cmdDelFile_Click);
@@ -159,6 +165,9 @@ void frmMain::ConnectHandlers() {
     for (Slot i : Slot::all())
         connect(picGazou[i], &GazouSlot::MouseUp, this,
                 [this, i](int button) { picGazou_MouseUp(i, button); });
+    for (Slot i : Slot::all())
+        connect(picGazou[i], &GazouSlot::Dropped, this,
+                [this, i](const QList<QUrl>& urls) { picGazou_Drop(i, urls); });
     connect(lblWakuColor, &ColorSwatch::Click, this, &frmMain::lblWakuColor_Click);
     connect(lblWakuBackColor, &ColorSwatch::Click, this, &frmMain::lblWakuBackColor_Click);
     connect(vscrNaiyou, &QScrollBar::valueChanged, this, &frmMain::vscrNaiyou_Change);
@@ -184,6 +193,20 @@ void frmMain::ConnectHandlers() {
     connect(cmdEditKoumoku, &QPushButton::clicked, this, &frmMain::cmdEditKoumoku_Click);
     connect(cmdEnd, &QPushButton::clicked, this, &frmMain::cmdEnd_Click);
     connect(cmdEnd2, &QPushButton::clicked, this, &frmMain::cmdEnd_Click);
+}
+
+void frmMain::UpdateTitleCount(const QString& title) {
+    lblTitleCount->setText(TitleCountText(title));
+    // Only a loaded title can be over; the label says so in red, readable on
+    // a dark palette too. Otherwise it takes its frame's palette as it goes.
+    QPalette p;
+    if (TitleOverLimit(title)) {
+        const QPalette& frame = lblTitleCount->parentWidget()->palette();
+        p.setColor(QPalette::WindowText, CaptionColor(QColor(255, 0, 0), frame.color(QPalette::Window),
+                                                      frame.color(QPalette::WindowText)));
+    }
+    lblTitleCount->setPalette(p);
+    lblTitleCount->adjustSize();
 }
 
 void frmMain::BuildMenus() {
@@ -212,12 +235,14 @@ void frmMain::BuildMenus() {
 void frmMain::SetOuterSize(int widthTwips, int heightTwips) {
     const QSize client(TwipsToPx(widthTwips - frmMainLayout::DecorationWidth),
                        TwipsToPx(heightTwips - frmMainLayout::DecorationHeight));
-    centralWidget()->setFixedSize(client);
-    setFixedSize(client.width(), client.height() + menuBar()->sizeHint().height());
+    client_->setFixedSize(client);
+    FitToScreen(QSize(client.width(), client.height() + menuBar()->sizeHint().height()));
 }
 
 void frmMain::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
+    if (!e->spontaneous())
+        FitToScreen(wanted_); // with the frame, if the window manager has told it
     if (FirstActivate)
         Form_Activate();
 }
@@ -343,16 +368,18 @@ void frmMain::Warn(const QString& text, QWidget* focus) {
 
 void frmMain::FocusControl(QWidget* w) {
     // A row control below the viewport scrolls into view first.
-    for (Row r : Row::all()) {
+    for (Row r : Row::all())
         if (w == cboKoumoku[r] || w == txtNaiyou[r] ||
-            w == lblKoumokuColor[r] || w == lblNaiyouColor[r]) {
-            const int top = frmMainLayout::RowTop(r);
-            const int v = vscrNaiyou->value();
-            if (top < v || top + frmMainLayout::RowPitch > v + frmMainLayout::ViewportHeight)
-                vscrNaiyou->setValue(std::min(top - 120, vscrNaiyou->maximum()));
-        }
-    }
+            w == lblKoumokuColor[r] || w == lblNaiyouColor[r])
+            ScrollRowIntoView(r);
     w->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMain::ScrollRowIntoView(Row r) {
+    const int top = frmMainLayout::RowTop(r);
+    const int v = vscrNaiyou->value();
+    if (top < v || top + frmMainLayout::RowPitch > v + frmMainLayout::ViewportHeight)
+        vscrNaiyou->setValue(std::min(top - 120, vscrNaiyou->maximum()));
 }
 
 QString frmMain::ReferencePath() const {

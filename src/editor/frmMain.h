@@ -5,6 +5,7 @@
 #include "shared/Description.h"
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QPersistentModelIndex>
 
 #include <array>
@@ -22,9 +23,13 @@ class QImage;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMoveEvent;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QScrollBar;
+class QUrl;
+class QWheelEvent;
 class QWidget;
 
 // The main window: file and title lists on the left, the description editor
@@ -103,6 +108,7 @@ public:
     QPushButton* cmdEnd;
     QPushButton* cmdEnd2;
     QLineEdit* txtTitle;
+    QLabel* lblTitleCount; // "12/65", red past the limit
     BySlot<GazouSlot*> picGazou;
     QLineEdit* txtOnePoint;
     QComboBox* cboWakuHaba;
@@ -137,6 +143,7 @@ public Q_SLOTS:
     void lstTitle_SelectionChanged();
     void cmdAdd_Click();
     void picGazou_MouseUp(Slot index, int button);
+    void picGazou_Drop(Slot index, const QList<QUrl>& urls);
     void lblWakuColor_Click();
     void lblWakuBackColor_Click();
     void lblKoumokuColor_Click(Row index);
@@ -156,6 +163,8 @@ protected:
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override; // Form_QueryUnload
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
 
 private:
     void Form_Load();
@@ -176,6 +185,19 @@ private:
     void CopyToClipboard(const QString& text, const QString& firstLine);
     bool TitleSelected(const QString& warning);
     void FocusControl(QWidget* w);
+    void ScrollRowIntoView(Row r);
+    void SetUpKeyboard();
+    QList<QWidget*> TabOrder() const;
+    bool RowWheel(QObject* watched, QWheelEvent* e);
+    void UpdateTitleCount(const QString& title);
+    void ChooseGazou(Slot index, const QString& path);
+    // Fits the window of `wanted` pixels (menu bar included) to the screen:
+    // the client area scrolls when the screen is too small for it.
+    void FitToScreen(QSize wanted);
+    QWidget* client_ = nullptr;
+    QScrollArea* fitArea_ = nullptr; // holds client_ while the window is fitted
+    QSize wanted_;
+    QMargins fittedFrame_; // the frame the last fit allowed for
     QWidget* ControlForKey(const QString& key);
     QString ReferencePath() const;
     QString RegistrationPath() const;

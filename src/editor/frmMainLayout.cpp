@@ -25,6 +25,7 @@ constexpr std::array controls{
 
     ControlSpec{"lblTitleLabel",       K::Label,      "fraEdit",     135,   360,     0,     0, u"タイトル"},
     ControlSpec{"txtTitle",            K::TextBox,    "fraEdit",     780,   300,  5175,   285},
+    ControlSpec{"lblTitleCount",       K::Label,      "fraEdit",    6030,   360,     0,     0, u"0/65"},
     ControlSpec{"lblGazouLabel(0)",    K::Label,      "fraEdit",     180,   840,     0,     0, u"画像１"},
     ControlSpec{"picGazou(0)",         K::Picture,    "fraEdit",     780,   840,  1755,  1755},
     ControlSpec{"lblGazouLabel(1)",    K::Label,      "fraEdit",    2640,   840,     0,     0, u"画像２"},

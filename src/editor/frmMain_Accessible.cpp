@@ -30,6 +30,7 @@ void frmMain::SetAccessibleNames() {
     Name(lstTitle, QStringLiteral("参照タイトル"));
     Name(filRegFile, QStringLiteral("登録ファイル"));
     Name(txtTitle, QStringLiteral("タイトル"));
+    Name(lblTitleCount, QStringLiteral("タイトルの文字数"));
     Name(txtOnePoint, QStringLiteral("ワンポイント"));
     Name(cboWakuHaba, QStringLiteral("枠幅"));
     Name(lblWakuColor, QStringLiteral("枠色"));
@@ -37,25 +38,25 @@ void frmMain::SetAccessibleNames() {
     Name(vscrNaiyou, QStringLiteral("項目のスクロール"));
 
     const QString digits = QStringLiteral("１２３４５６７８９");
-    for (int i = 0; i < 3; ++i) {
-        const QString gazou = QStringLiteral("画像") + digits.at(i);
-        Name(picGazou[size_t(i)], gazou);
-        picGazou[size_t(i)]->setAccessibleDescription(
-            QStringLiteral("左クリックで画像選択、右クリックでクリア"));
+    for (Slot i : Slot::all()) {
+        const QString gazou = QStringLiteral("画像") + digits.at(i.offset());
+        Name(picGazou[i], gazou);
+        picGazou[i]->setAccessibleDescription(
+            QStringLiteral("左クリックかEnterで画像選択、右クリックかDeleteでクリア"));
         // The copy buttons share their captions with the fields they copy.
-        Name(cmdGazou[size_t(i)], gazou + QStringLiteral("をコピー"));
-        Name(cmdGazou2[size_t(i)], gazou + QStringLiteral("をコピー"));
+        Name(cmdGazou[i], gazou + QStringLiteral("をコピー"));
+        Name(cmdGazou2[i], gazou + QStringLiteral("をコピー"));
     }
     for (QPushButton* b : {cmdTitleCopy, cmdTitleCopy2})
         Name(b, QStringLiteral("タイトルをコピー"));
     for (QPushButton* b : {cmdNaiyouCopy, cmdNaiyouCopy2})
         Name(b, QStringLiteral("内容等をコピー"));
 
-    for (int r = 1; r <= 9; ++r) {
-        const QString row = digits.at(r - 1) + QStringLiteral("項目の");
-        Name(cboKoumoku[size_t(r)], row + QStringLiteral("項目名"));
-        Name(txtNaiyou[size_t(r)], row + QStringLiteral("内容"));
-        Name(lblKoumokuColor[size_t(r)], row + QStringLiteral("項目色"));
-        Name(lblNaiyouColor[size_t(r)], row + QStringLiteral("内容色"));
+    for (Row r : Row::all()) {
+        const QString row = digits.at(r.offset()) + QStringLiteral("項目の");
+        Name(cboKoumoku[r], row + QStringLiteral("項目名"));
+        Name(txtNaiyou[r], row + QStringLiteral("内容"));
+        Name(lblKoumokuColor[r], row + QStringLiteral("項目色"));
+        Name(lblNaiyouColor[r], row + QStringLiteral("内容色"));
     }
 }

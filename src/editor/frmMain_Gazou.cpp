@@ -34,11 +34,16 @@ void frmMain::picGazou_MouseUp(Slot index, int button) {
         const QString file = Platform().openFileName(this, Filter);
         if (file.isEmpty())
             return;
-        if (!ShowGazou(index, file))
-            Warn(QStringLiteral("画像を読み込めませんでした。"));
+        ChooseGazou(index, file);
     } else if (button == 2) {
         ClearGazou(index);
     }
+}
+
+// The seller's choice, from the dialog or dropped on the slot.
+void frmMain::ChooseGazou(Slot index, const QString& path) {
+    if (!ShowGazou(index, path))
+        Warn(QStringLiteral("画像を読み込めませんでした。"));
 }
 
 Thumbnail frmMain::ReadGazou(const QString& path) const {
@@ -48,6 +53,7 @@ Thumbnail frmMain::ReadGazou(const QString& path) const {
 void frmMain::DrawGazou(Slot index, const QString& path, const QImage& thumbnail) {
     picGazou[index]->clearAndDraw(thumbnail, thumbnail.width(), thumbnail.height());
     GazouFile[index] = path;
+    picGazou[index]->setToolTip(path);
 }
 
 bool frmMain::ShowGazou(Slot index, const QString& path) {
@@ -63,6 +69,7 @@ void frmMain::ShowStoredGazou(Slot index, const QString& path) {
     // The path is the seller's: it stays, to be saved and copied, whatever
     // the file turns out to be.
     GazouFile[index] = path;
+    picGazou[index]->setToolTip(path);
     // Ordinary files only: a folder, or a hidden file, counts as missing.
     if (QFileInfo(path).isHidden()) {
         Pictures->cancel(index.offset());
@@ -97,4 +104,5 @@ void frmMain::ClearGazou(Slot index) {
     Pictures->cancel(index.offset());
     picGazou[index]->clearAndPrint(Hint);
     GazouFile[index].clear();
+    picGazou[index]->setToolTip(QString()); // the hint says it all
 }

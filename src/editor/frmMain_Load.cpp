@@ -48,7 +48,7 @@ void frmMain::lstTitle_Click() {
 }
 
 void frmMain::ShowDescription(const Description& d) {
-    txtTitle->setMaxLength(TitleBoxLimit(int(d.Title.size()))); // before the text, or it is cut
+    txtTitle->setMaxLength(TitleBoxLimit(d.Title)); // before the text, or it is cut
     txtTitle->setText(d.Title);
     SetBackColor(cmdTitleCopy2, IndicatorOn);
     for (Slot i : Slot::all()) {

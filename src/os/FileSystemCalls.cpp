@@ -199,6 +199,13 @@ FileSystemCalls* current = nullptr;
 
 } // namespace
 
+bool FileSystemCalls::createPrivateFolder(const QString& path, QString& why) {
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0)
+        return true;
+    why = Reason(errno);
+    return false;
+}
+
 FileSystemCalls& SystemFileSystemCalls() {
     static PosixCalls calls;
     return calls;

@@ -9,7 +9,9 @@
 // call returns false (or -1) and sets why to the system's reason.
 class FileSystemCalls {
   public:
-    using Handle = qintptr; // an open file; -1 is none
+    // An open file; -1 is none. A C runtime file descriptor, which
+    // QFile::open(int) takes over.
+    using Handle = qintptr;
 
     enum class Kind { Missing, Regular, Folder, Other };
     struct Entry {
@@ -46,6 +48,9 @@ class FileSystemCalls {
     virtual bool flushFolder(const QString& folder, QString& why) = 0;
     // A new folder; fails when the name exists.
     virtual bool createFolder(const QString& path, QString& why) = 0;
+    // The same, open to this user alone (as the desktop's base-directory
+    // rules ask of the folders above the per-user data).
+    virtual bool createPrivateFolder(const QString& path, QString& why);
     virtual bool removeFolder(const QString& path, QString& why) = 0;
 
     // Opens a regular file for reading without ever blocking: anything else

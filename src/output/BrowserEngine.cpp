@@ -1,11 +1,10 @@
 #include "BrowserEngine.h"
 
-#include <QCoreApplication>
+#include "os/BrowserSandbox.h"
 
-#include <unistd.h>
+#include <QByteArray>
 
 void PrepareBrowserEngine() {
-    // Chromium will not start as root with its sandbox; a normal user keeps it.
-    if (::geteuid() == 0)
+    if (!BrowserSandboxPossible())
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }

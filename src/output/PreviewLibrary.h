@@ -1,8 +1,10 @@
 #pragma once
 
+#include "InstallLayout.h"
+
 #include <QString>
 
-inline const QString PreviewLibraryName = QStringLiteral("libkoropotto_preview.so");
+inline const QString PreviewLibraryName = QStringLiteral(KOROPOTTO_PREVIEW_FILE);
 
 // The preview library's file as found from the program's own folder: beside
 // the program (the build tree, a portable copy), else in the library folder

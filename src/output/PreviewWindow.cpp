@@ -5,10 +5,8 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QLibrary>
 #include <QOpenGLContext>
-
-#include <dlfcn.h>
+#include <QPluginLoader>
 
 QT_BEGIN_NAMESPACE
 // Exported by Qt GUI: what Qt::AA_ShareOpenGLContexts sets at start-up.
@@ -16,8 +14,6 @@ Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 QT_END_NAMESPACE
 
 namespace {
-using Factory = QDialog* (*)(const QString&, LinkOpener, QWidget*);
-
 // Software rendering on both sides, settled before the engine is loaded: the
 // engine comes long after the application object, too late for the shared
 // OpenGL context that GPU compositing needs. One page of text needs no GPU.
@@ -38,27 +34,31 @@ void UseSoftwareRendering() {
         qputenv("QT_XCB_GL_INTEGRATION", "none");
 }
 
-Factory FindFactory(QString* error) {
-    // Already in the process (a test links it directly)?
-    if (void* f = ::dlsym(RTLD_DEFAULT, "koropotto_create_preview"))
-        return reinterpret_cast<Factory>(f);
-    static QLibrary library(FindPreviewLibrary(QCoreApplication::applicationDirPath()));
-    if (!library.isLoaded() && !library.load()) {
-        *error = library.errorString();
-        return nullptr;
-    }
-    auto f = reinterpret_cast<Factory>(library.resolve("koropotto_create_preview"));
-    if (!f)
-        *error = library.errorString();
-    return f;
+PreviewPlugin* FindPlugin(QString* error) {
+    // Linked into the executable (a test): nothing to load.
+    const QObjectList linked = QPluginLoader::staticInstances();
+    for (QObject* instance : linked)
+        if (auto* plugin = qobject_cast<PreviewPlugin*>(instance))
+            return plugin;
+    static const QString file = FindPreviewLibrary(QCoreApplication::applicationDirPath());
+    static QPluginLoader loader(file);
+    auto* plugin = qobject_cast<PreviewPlugin*>(loader.instance());
+    // Qt's reasons name the file, except that it is missing.
+    if (!plugin && loader.isLoaded())
+        *error = QStringLiteral("%1: not a preview plugin (%2)")
+                     .arg(file, QStringLiteral(PreviewPlugin_iid));
+    else if (!plugin)
+        *error = loader.fileName().isEmpty() ? file + QStringLiteral(": ") + loader.errorString()
+                                             : loader.errorString();
+    return plugin;
 }
 } // namespace
 
 QDialog* CreatePreviewWindow(const QString& previewFile, LinkOpener openLink, QWidget* parent,
                              QString* error) {
     UseSoftwareRendering();
-    const Factory f = FindFactory(error);
-    return f ? f(previewFile, std::move(openLink), parent) : nullptr;
+    PreviewPlugin* plugin = FindPlugin(error);
+    return plugin ? plugin->createPreviewWindow(previewFile, std::move(openLink), parent) : nullptr;
 }
 
 bool OpenLinkOutside(const QUrl& url) {

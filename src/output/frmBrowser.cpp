@@ -2,7 +2,6 @@
 
 #include "output/BrowserLayout.h"
 #include "rules/PreviewNavigation.h"
-#include "rules/PreviewNavigation.h"
 #include "output/PreviewScheme.h"
 #include "platform/Twips.h"
 
@@ -78,11 +77,6 @@ private:
 frmBrowser::frmBrowser(const QString& previewFile, LinkOpener openLink, QWidget* parent)
     : QDialog(parent) {
     Form_Load(previewFile, std::move(openLink));
-}
-
-extern "C" QDialog* koropotto_create_preview(const QString& previewFile, LinkOpener openLink,
-                                             QWidget* parent) {
-    return new frmBrowser(previewFile, std::move(openLink), parent);
 }
 
 void frmBrowser::Form_Load(const QString& previewFile, LinkOpener openLink) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/PreviewWindow.h"
+#include "output/PreviewPlugin.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "QtPlatform.h"
 
 #include "platform/Colors.h"
-#include "platform/KeepAbove.h"
+#include "os/KeepOnTop.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -83,12 +83,4 @@ bool QtPlatform::setClipboardText(const QString& text) {
 
 bool QtPlatform::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
-void QtPlatform::setTopMost(QWidget* window, bool onTop) {
-    if (window->isVisible() && SetKeepAboveX11(window, onTop))
-        return;
-    // Not shown yet (or not on X11): the hint takes effect when it is shown.
-    const bool visible = window->isVisible();
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (visible)
-        window->show();
-}
+void QtPlatform::setTopMost(QWidget* window, bool onTop) { KeepOnTop(window, onTop); }

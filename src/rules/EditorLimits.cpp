@@ -2,8 +2,24 @@
 
 #include <algorithm>
 
-int TitleBoxLimit(int currentLength) {
-    return std::max(TitleMaxLength, currentLength);
+int TitleLength(const QString& title) {
+    int n = 0;
+    for (const QChar c : title)
+        if (!c.isLowSurrogate())
+            ++n;
+    return n;
+}
+
+int TitleBoxLimit(const QString& current) {
+    return int(current.size()) + std::max(0, TitleMaxLength - TitleLength(current));
+}
+
+QString TitleCountText(const QString& title) {
+    return QStringLiteral("%1/%2").arg(TitleLength(title)).arg(TitleMaxLength);
+}
+
+bool TitleOverLimit(const QString& title) {
+    return TitleLength(title) > TitleMaxLength;
 }
 
 int LongestLine(const QString& text) {

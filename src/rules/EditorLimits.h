@@ -4,13 +4,23 @@
 
 #include <QString>
 
-// How long a typed title may grow. A loaded title stays whole, however long.
-inline constexpr int TitleMaxLength = 60;
+// How long a typed title may grow, in characters as the auction site counts
+// them. A loaded title stays whole, however long.
+inline constexpr int TitleMaxLength = 65;
 
-// The length limit of the title box while it holds `currentLength`
-// characters: typing never lengthens a text past TitleMaxLength, and a longer
-// text (a loaded one) is not cut.
-int TitleBoxLimit(int currentLength);
+// Characters as the seller sees them: a character outside the BMP (an emoji)
+// is one character, although it takes two UTF-16 units.
+int TitleLength(const QString& title);
+
+// The limit, in UTF-16 units as QLineEdit counts, of the title box while it
+// holds `current`: typing never lengthens a text past TitleMaxLength
+// characters, and a longer text (a loaded one) is not cut.
+int TitleBoxLimit(const QString& current);
+
+// The count shown beside the title box, "12/65"; over the limit when a loaded
+// title is longer than TitleMaxLength.
+QString TitleCountText(const QString& title);
+bool TitleOverLimit(const QString& title);
 
 // The longest line a content box takes in. The box wraps at word boundaries,
 // and laying out a line with no break opportunity costs the square of its

@@ -1,15 +1,14 @@
 #include "DataFolder.h"
 
+#include "os/FileSystemCalls.h"
 #include "shared/VersionInfo.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 QString PerUserDataPath() {
     // The same folder as AppDataLocation for the application "koropotto" with
@@ -31,27 +30,28 @@ DataFolder ChooseDataFolder(const QString& programFolder, const QString& request
 }
 
 bool CreateParentFolders(const QString& path, QString* reason) {
-    const QByteArray native = QFile::encodeName(QDir::cleanPath(path));
-    for (qsizetype end = 1; end <= native.size(); ++end) {
-        if (end < native.size() && native[end] != '/')
+    FileSystemCalls& fs = FileSystem();
+    const QString clean = QDir::cleanPath(path);
+    for (qsizetype end = 1; end <= clean.size(); ++end) {
+        if (end < clean.size() && clean[end] != u'/')
             continue;
-        const bool last = end == native.size();
-        const QByteArray part = native.left(end);
-        struct stat st {};
-        int error = 0;
-        if (::stat(part.constData(), &st) == 0) {
-            if (S_ISDIR(st.st_mode))
-                continue;
-            error = last ? EEXIST : ENOTDIR;
+        const bool last = end == clean.size();
+        const QString part = clean.left(end);
+        const FileSystemCalls::Entry entry = fs.inspect(part);
+        // Something that could not be looked at (a reason given) counts as
+        // missing: creating it then tells why.
+        QString why;
+        if (entry.kind == FileSystemCalls::Kind::Folder) {
+            continue;
+        } else if (entry.kind != FileSystemCalls::Kind::Missing && entry.why.isEmpty()) {
+            why = QString::fromLocal8Bit(std::strerror(last ? EEXIST : ENOTDIR));
         } else if (last) {
             return true; // the folder itself is built whole elsewhere
-        } else if (::mkdir(part.constData(), 0700) == 0) {
+        } else if (fs.createPrivateFolder(part, why)) {
             continue;
-        } else {
-            error = errno;
         }
         if (reason)
-            *reason = QString::fromLocal8Bit(std::strerror(error));
+            *reason = why;
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "InstallLayout.h"
 #include "startup/AppIcon.h"
 #include "editor/frmMain.h"
+#include "os/InstanceLock.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
 #include "startup/DataFolder.h"
@@ -12,15 +13,12 @@
 #include "startup/Translations.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QScreen>
-#include <QStandardPaths>
 
 #include <cstdio>
-#include <unistd.h>
 
 StartedProgram::StartedProgram() = default;
 StartedProgram::StartedProgram(StartedProgram&&) noexcept = default;
@@ -40,22 +38,7 @@ void StartupWarning(const QString& text, const QString& caption) {
 } // namespace
 
 std::unique_ptr<QLockFile> CheckPrevInstance(const QString& dataPath) {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    // Two names of one folder (a link on the way) are one folder.
-    const QFileInfo data(dataPath);
-    const QString folder = data.exists() ? data.canonicalFilePath() : data.absoluteFilePath();
-    const QByteArray key =
-        QCryptographicHash::hash(QDir::cleanPath(folder).toUtf8(), QCryptographicHash::Sha1)
-            .toHex();
-    const QString name = QStringLiteral("%1/koropotto-%2-%3.lock")
-                             .arg(dir)
-                             .arg(::getuid())
-                             .arg(QString::fromLatin1(key.left(16)));
-    auto lock = std::make_unique<QLockFile>(name);
-    lock->setStaleLockTime(0); // only a live process holds it
-    if (lock->tryLock(0))
+    if (std::unique_ptr<QLockFile> lock = TakeInstanceLock(dataPath))
         return lock;
     StartupWarning(QStringLiteral("既に起動しています。"), ThisBuild().Title);
     return nullptr;

@@ -391,8 +391,8 @@ private Q_SLOTS:
     }
 
     void longTitleStaysWhole() {
-        const QString title = QStringLiteral("【送料無料】") + QString(57, u'長'); // 63 characters
-        QCOMPARE(title.size(), 63);
+        const QString title = QStringLiteral("【送料無料】") + QString(62, u'長'); // 68 characters, past the limit
+        QCOMPARE(title.size(), 68);
         const QString file = f.path("t.dat");
         WriteAsEditorDoes(file, title, QString());
         f.w->filSelFile->refresh();

@@ -47,8 +47,7 @@ private Q_SLOTS:
         f.load(QStringLiteral("◆ひょうたん"));
         SetTextOf(f.w->txtNaiyou[4], QStringLiteral("手渡し希望 〜 😀 髙橋・山﨑"));
         QString rendered;
-        // This test is not linked with the preview library: it is loaded
-        // from beside the executable, as the program loads it.
+        // The preview plugin is linked in; tst_PreviewLoading loads its file.
         WhenModal<QDialog>([&](QDialog* b) {
             QCOMPARE(b->objectName(), QStringLiteral("frmBrowser"));
             rendered = RenderedText(b);

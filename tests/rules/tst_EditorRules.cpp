@@ -1,8 +1,9 @@
-// Rules of the editor that need no window: length limits and the warnings of
-// a refused save.
+// Rules of the editor that need no window: length limits, the warnings of a
+// refused save and the fitting of the window to a small screen.
 #include "rules/EditorLimits.h"
 #include "rules/FileNames.h"
 #include "rules/SaveWarnings.h"
+#include "rules/WindowFit.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -87,17 +88,29 @@ class tst_EditorRules : public QObject {
     }
 
     void titleBoxLimit_data() {
-        QTest::addColumn<int>("length");
-        QTest::addColumn<int>("limit");
-        QTest::newRow("empty") << 0 << 60;
-        QTest::newRow("at the limit") << 60 << 60;
-        QTest::newRow("loaded longer") << 63 << 63;
+        const QString emoji = QString::fromUcs4(U"\U0001F600");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("limit");   // UTF-16 units
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<bool>("over");
+        QTest::newRow("empty") << QString() << 65 << "0/65" << false;
+        QTest::newRow("at the limit") << QString(65, u'a') << 65 << "65/65" << false;
+        QTest::newRow("full-width counts once") << QString(12, u'あ') << 65 << "12/65" << false;
+        QTest::newRow("loaded longer") << QString(70, u'a') << 70 << "70/65" << true;
+        // Two units, one character: room for 64 more, in 66 units.
+        QTest::newRow("emoji") << emoji << 66 << "1/65" << false;
+        QTest::newRow("emoji at the limit") << QString(63, u'a') + emoji + emoji << 67 << "65/65" << false;
+        QTest::newRow("emoji over") << QString(65, u'a') + emoji << 67 << "66/65" << true;
     }
     void titleBoxLimit() {
-        QFETCH(int, length);
+        QFETCH(QString, text);
         QFETCH(int, limit);
-        QCOMPARE(TitleMaxLength, 60);
-        QCOMPARE(TitleBoxLimit(length), limit);
+        QFETCH(QString, count);
+        QFETCH(bool, over);
+        QCOMPARE(TitleMaxLength, 65);
+        QCOMPARE(TitleBoxLimit(text), limit);
+        QCOMPARE(TitleCountText(text), count);
+        QCOMPARE(TitleOverLimit(text), over);
     }
 
     // Each case goes through a real WriteDescription, so that the rule sees
@@ -182,6 +195,55 @@ class tst_EditorRules : public QObject {
         QCOMPARE(w.text, text);
         QCOMPARE(w.focusKey, focusKey);
         QCOMPARE(w.fileProblem, fileProblem);
+    }
+    // The main window asks for 768 x 662 (menu bar included) at 96 dpi.
+    void fitWindow_data() {
+        QTest::addColumn<QSize>("wanted");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<bool>("scrolled");
+        QTest::addColumn<QPoint>("placed");
+        const QSize main(768, 662);
+        // Frame 3, 24, 3, 3 and scroll bars 16 wide in every row.
+        QTest::newRow("full HD") << main << QRect(0, 0, 1920, 1040) << QPoint(500, 100) << main
+                                 << false << QPoint();
+        QTest::newRow("just fits") << main << QRect(0, 0, 774, 689) << QPoint(0, 0) << main
+                                   << false << QPoint();
+        QTest::newRow("one pixel short") << main << QRect(0, 0, 774, 688) << QPoint(0, 0)
+                                         << QSize(768, 661) << true << QPoint(0, 0);
+        // 1366 x 768 at 125 %, a panel of 27 at the top: height is short,
+        // and the vertical scroll bar widens the window.
+        QTest::newRow("laptop at 125 %") << main << QRect(0, 27, 1093, 587) << QPoint(160, 0)
+                                         << QSize(784, 560) << true << QPoint(160, 27);
+        QTest::newRow("pushed back from the right") << main << QRect(0, 27, 1093, 587) << QPoint(900, 40)
+                                                    << QSize(784, 560) << true << QPoint(303, 27);
+        // The scroll bar leaves too little width, so both scroll.
+        QTest::newRow("both ways") << main << QRect(0, 0, 780, 600) << QPoint(0, 0)
+                                   << QSize(774, 573) << true << QPoint(0, 0);
+        QTest::newRow("narrow only") << main << QRect(0, 0, 700, 1000) << QPoint(50, 50)
+                                     << QSize(694, 678) << true << QPoint(0, 50);
+        QTest::newRow("second screen") << main << QRect(1920, 0, 1093, 614) << QPoint(0, 0)
+                                       << QSize(784, 587) << true << QPoint(1920, 0);
+        QTest::newRow("smaller than the frame") << main << QRect(0, 0, 4, 20) << QPoint(10, 10)
+                                                << QSize(0, 0) << true << QPoint(0, 0);
+    }
+    void fitWindow() {
+        QFETCH(QSize, wanted);
+        QFETCH(QRect, available);
+        QFETCH(QPoint, at);
+        QFETCH(QSize, client);
+        QFETCH(bool, scrolled);
+        QFETCH(QPoint, placed);
+        const QMargins frame(3, 24, 3, 3);
+        const WindowFit fit = FitWindow(wanted, frame, available, 16, at);
+        QCOMPARE(fit.client, client);
+        QCOMPARE(fit.scrolled, scrolled);
+        if (scrolled) {
+            QCOMPARE(fit.frameTopLeft, placed);
+            if (available.width() >= frame.left() + frame.right())
+                QVERIFY(available.contains(QRect(fit.frameTopLeft, fit.client.grownBy(frame))));
+        }
     }
 };
 

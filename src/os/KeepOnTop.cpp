@@ -1,16 +1,21 @@
-#include "KeepAbove.h"
+#include "KeepOnTop.h"
+
+#include <QWidget>
 
 #if KOROPOTTO_HAVE_XCB
 
 #include <QGuiApplication>
-#include <QWidget>
 #include <QWindow>
 
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
 
-bool SetKeepAboveX11(QWidget* window, bool onTop) {
+namespace {
+
+// False when the window manager cannot be asked: not on an X server, or the
+// window not shown yet.
+bool AskWindowManager(QWidget* window, bool onTop) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !window->windowHandle())
         return false;
@@ -43,11 +48,25 @@ bool SetKeepAboveX11(QWidget* window, bool onTop) {
     return true;
 }
 
+} // namespace
+
 #else
 
-// Built without xcb: the caller falls back to Qt's window flag.
-bool SetKeepAboveX11(QWidget*, bool) {
+namespace {
+// Built without xcb: Qt's window flag does it all.
+bool AskWindowManager(QWidget*, bool) {
     return false;
 }
+} // namespace
 
 #endif
+
+void KeepOnTop(QWidget* window, bool onTop) {
+    if (window->isVisible() && AskWindowManager(window, onTop))
+        return;
+    // Not shown yet (or not on X11): the hint takes effect when it is shown.
+    const bool visible = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (visible)
+        window->show();
+}

@@ -1,0 +1,7 @@
+#include "BrowserSandbox.h"
+
+#include <unistd.h>
+
+bool BrowserSandboxPossible() {
+    return ::geteuid() != 0;
+}

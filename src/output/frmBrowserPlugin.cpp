@@ -1,0 +1,8 @@
+#include "frmBrowserPlugin.h"
+
+#include "output/frmBrowser.h"
+
+QDialog* frmBrowserPlugin::createPreviewWindow(const QString& previewFile, LinkOpener openLink,
+                                               QWidget* parent) {
+    return new frmBrowser(previewFile, std::move(openLink), parent);
+}

@@ -1,0 +1,27 @@
+#include "WindowFit.h"
+
+#include <algorithm>
+
+WindowFit FitWindow(QSize wanted, QMargins frame, QRect available, int scrollBar, QPoint frameAt) {
+    const QSize room(std::max(0, available.width() - frame.left() - frame.right()),
+                     std::max(0, available.height() - frame.top() - frame.bottom()));
+    bool across = wanted.width() > room.width(); // a horizontal scroll bar
+    bool down = wanted.height() > room.height(); // a vertical one
+    if (!across && !down)
+        return {wanted, false, {}};
+    // One scroll bar takes room that the other side may then lack.
+    if (down && wanted.width() + scrollBar > room.width())
+        across = true;
+    if (across && wanted.height() + scrollBar > room.height())
+        down = true;
+    const QSize client(std::min(wanted.width() + (down ? scrollBar : 0), room.width()),
+                       std::min(wanted.height() + (across ? scrollBar : 0), room.height()));
+    const QSize outer = client.grownBy(frame);
+    // The left and top edges win when even the smallest window overhangs.
+    const auto inside = [](int at, int low, int free) {
+        return std::max(low, std::min(at, low + free));
+    };
+    const QPoint topLeft(inside(frameAt.x(), available.left(), available.width() - outer.width()),
+                         inside(frameAt.y(), available.top(), available.height() - outer.height()));
+    return {client, true, topLeft};
+}

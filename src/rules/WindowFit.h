@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+// How a window of fixed size meets a screen that may be too small for it.
+struct WindowFit {
+    QSize client;          // the window's size inside its frame
+    bool scrolled = false; // the content scrolls inside a smaller window
+    QPoint frameTopLeft;   // where the frame goes when scrolled
+    friend bool operator==(const WindowFit&, const WindowFit&) = default;
+};
+
+// `wanted` is the size the content asks for, `frame` the window frame around
+// it, `available` the screen's area without panels, `scrollBar` the width of
+// a scroll bar and `frameAt` where the frame's top left corner is now. When
+// the framed content fits the available area nothing changes; otherwise the
+// window takes what room there is, with scroll bars where the content is
+// cut, moved no further than it takes to lie inside the available area.
+WindowFit FitWindow(QSize wanted, QMargins frame, QRect available, int scrollBar, QPoint frameAt);
