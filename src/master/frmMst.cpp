@@ -1,10 +1,11 @@
 #include "frmMst.h"
 
-#include "platform/ControlTable.h"
 #include "platform/CaptionFit.h"
+#include "platform/ControlTable.h"
 #include "platform/Frame.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
+#include "rules/SaveWarnings.h"
 #include "shared/TextProcs.h"
 #include "storage/MasterFile.h"
 
@@ -108,19 +109,9 @@ void frmMst::cmdReg_Click() {
     const StoreResult r = WriteMasterSlots(masterFile_, slots);
     if (!r) {
         // The window stays open with the texts as typed; nothing was written.
-        if (r.status == StoreResult::Status::Unrepresentable) {
-            Platform().warning(
-                this,
-                QStringLiteral("保存できない文字「%1」が含まれている為、登録できませんでした。")
-                    .arg(r.badChar),
-                WarningCaption);
-            txtKoumoku[r.pairIndex + 1]->setFocus(Qt::OtherFocusReason);
-        } else {
-            Platform().warning(
-                this, QStringLiteral("ファイルに書き込めなかった為、登録できませんでした。"),
-                WarningCaption);
-            txtKoumoku[1]->setFocus(Qt::OtherFocusReason);
-        }
+        const MasterSaveWarning w = MasterSaveWarningFor(r, slots);
+        Platform().warning(this, w.text, WarningCaption);
+        txtKoumoku[w.focus]->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (!noticesOff_)

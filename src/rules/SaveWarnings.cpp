@@ -24,6 +24,16 @@ QString FieldName(const QString& key) {
     return QStringLiteral("枠の設定");
 }
 
+// A text the store refused as it stands: a line break, the usual case, is
+// named as such.
+QString InvalidTextWarning(const QString& field, const QString& text) {
+    const bool lineBreak = text.contains(u'\r') || text.contains(u'\n');
+    return field +
+           (lineBreak ? QStringLiteral("に改行が含まれている")
+                      : QStringLiteral("に保存できない文字が含まれている")) +
+           Refused;
+}
+
 QString TextOfKey(const QString& key, const Description& d) {
     if (key.isEmpty())
         return d.Title;
@@ -43,15 +53,9 @@ SaveWarning SaveWarningFor(const DescriptionSaveResult& result, const Descriptio
         w.text = QStringLiteral("保存できない文字「%1」が含まれている").arg(result.store.badChar) +
                  Refused;
         break;
-    case StoreResult::Status::InvalidText: {
-        const QString text = TextOfKey(result.failedKey, d);
-        const bool lineBreak = text.contains(u'\r') || text.contains(u'\n');
-        w.text = FieldName(result.failedKey) +
-                 (lineBreak ? QStringLiteral("に改行が含まれている")
-                            : QStringLiteral("に保存できない文字が含まれている")) +
-                 Refused;
+    case StoreResult::Status::InvalidText:
+        w.text = InvalidTextWarning(FieldName(result.failedKey), TextOfKey(result.failedKey, d));
         break;
-    }
     case StoreResult::Status::Ok:
     case StoreResult::Status::WriteFailed:
         w.text = QStringLiteral("ファイルに書き込めなかった") + Refused;
@@ -59,5 +63,27 @@ SaveWarning SaveWarningFor(const DescriptionSaveResult& result, const Descriptio
         w.fileProblem = true;
         break;
     }
+    return w;
+}
+
+MasterSaveWarning MasterSaveWarningFor(const StoreResult& result, const MasterSlots& slots) {
+    MasterSaveWarning w;
+    const bool inSlot = result.pairIndex >= 0 && result.pairIndex < NameSlot::count;
+    if (inSlot)
+        w.focus = NameSlot::first + result.pairIndex;
+    switch (result.status) {
+    case StoreResult::Status::Unrepresentable:
+        w.text =
+            QStringLiteral("保存できない文字「%1」が含まれている").arg(result.badChar) + Refused;
+        return w;
+    case StoreResult::Status::InvalidText:
+        w.text = InvalidTextWarning(QStringLiteral("項目名"), inSlot ? slots[w.focus] : QString());
+        return w;
+    case StoreResult::Status::Ok:
+    case StoreResult::Status::WriteFailed:
+        break;
+    }
+    w.text = QStringLiteral("ファイルに書き込めなかった") + Refused;
+    w.focus = NameSlot::first;
     return w;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/DescriptionFile.h"
+#include "storage/MasterFile.h"
 
 #include <QString>
 
@@ -16,3 +17,13 @@ struct SaveWarning {
 
 // The warning for a failed WriteDescription(file, d).
 SaveWarning SaveWarningFor(const DescriptionSaveResult& result, const Description& d);
+
+// What the seller is told when the item-name master is refused, and which
+// name box takes the focus.
+struct MasterSaveWarning {
+    QString text;
+    NameSlot focus = NameSlot::first;
+};
+
+// The warning for a failed WriteMasterSlots(file, slots).
+MasterSaveWarning MasterSaveWarningFor(const StoreResult& result, const MasterSlots& slots);

@@ -89,29 +89,33 @@ private Q_SLOTS:
     }
 
     void failedSaveKeepsTheWindow_data() {
-        QTest::addColumn<bool>("unrepresentable");
-        QTest::newRow("character") << true;
-        QTest::newRow("read-only file") << false;
+        QTest::addColumn<QString>("badName"); // in slot 7; empty: a read-only file
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<int>("focus");
+        QTest::newRow("character") << QStringLiteral("ハングル한")
+                                   << QStringLiteral("保存できない文字「한」が含まれている為、登録できませんでした。") << 7;
+        QTest::newRow("pasted line break") << QStringLiteral("二行\n目")
+                                           << QStringLiteral("項目名に改行が含まれている為、登録できませんでした。") << 7;
+        QTest::newRow("read-only file") << QString()
+                                        << QStringLiteral("ファイルに書き込めなかった為、登録できませんでした。") << 1;
     }
     void failedSaveKeepsTheWindow() {
-        QFETCH(bool, unrepresentable);
+        QFETCH(QString, badName);
+        QFETCH(QString, warning);
+        QFETCH(int, focus);
         const QByteArray before = ReadAll(f.app.MasterFile);
-        if (!unrepresentable)
+        if (badName.isEmpty())
             QFile::setPermissions(f.app.MasterFile, QFileDevice::ReadOwner);
         f.w->mnuMsgInfo->trigger();
         withMaster([&](frmMst* m) {
             m->txtKoumoku[2]->setText(QStringLiteral("新しい名前"));
-            if (unrepresentable)
-                m->txtKoumoku[7]->setText(QStringLiteral("ハングル한"));
+            if (!badName.isEmpty())
+                m->txtKoumoku[7]->setText(badName);
             f.fake->queue(true);
             m->cmdReg->click();
             f.expect(FakePlatform::Question, QStringLiteral("登録しても宜しいですか？"));
-            if (unrepresentable) {
-                f.expect(FakePlatform::Warning, QStringLiteral("保存できない文字「한」が含まれている為、登録できませんでした。"));
-                QCOMPARE(QApplication::focusWidget(), m->txtKoumoku[7]);
-            } else {
-                f.expect(FakePlatform::Warning, QStringLiteral("ファイルに書き込めなかった為、登録できませんでした。"));
-            }
+            f.expect(FakePlatform::Warning, warning);
+            QCOMPARE(QApplication::focusWidget(), m->txtKoumoku[focus]);
             QVERIFY(m->isVisible());
             QCOMPARE(m->txtKoumoku[2]->text(), QStringLiteral("新しい名前"));
         });
