@@ -29,7 +29,7 @@ int ReducedSide(int px, int factor) {
 
 } // namespace
 
-Thumbnail ReadThumbnail(const QString& path, int boxW, int boxH, int borderPx) {
+Thumbnail ReadThumbnail(const QString& path, int boxW, int boxH, int borderPx, qreal dpr) {
     Thumbnail t;
     const QFileInfo info(path);
     if (!info.exists() || info.isDir())
@@ -48,12 +48,16 @@ Thumbnail ReadThumbnail(const QString& path, int boxW, int boxH, int borderPx) {
     const int border = 2 * borderPx;
     const int f = ReductionFactor(PxToTwips(shown.width() + border),
                                   PxToTwips(shown.height() + border), boxW, boxH);
+    const QSize drawn = f > 1 ? QSize(std::max(1, ReducedSide(shown.width(), f)),
+                                      std::max(1, ReducedSide(shown.height(), f)))
+                              : shown;
     if (f > 1)
-        reader.setScaledSize(QSize(std::max(1, ReducedSide(shown.width(), f)),
-                                   std::max(1, ReducedSide(shown.height(), f))));
+        reader.setScaledSize((drawn * std::max(1.0, dpr)).boundedTo(shown));
     t.image = reader.read();
     if (t.image.isNull())
         return t;
+    if (t.image.width() > drawn.width())
+        t.image.setDevicePixelRatio(qreal(t.image.width()) / drawn.width());
     t.status = Thumbnail::Status::Shown;
     return t;
 }

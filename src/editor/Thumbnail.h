@@ -17,5 +17,8 @@ struct Thumbnail {
 // Reads `path` as a thumbnail for a slot of boxW x boxH twips whose border is
 // borderPx wide. Only regular files (after following links) are opened, and
 // they are decoded straight at the reduced size: a JPEG of tens of megapixels
-// costs little more memory than its thumbnail.
-Thumbnail ReadThumbnail(const QString& path, int boxW, int boxH, int borderPx);
+// costs little more memory than its thumbnail. On a screen of more than one
+// device pixel a point (dpr), a reduced picture is decoded at device pixels,
+// as many as the picture has, and carries that ratio, so that it is drawn
+// sharp at the same size in points.
+Thumbnail ReadThumbnail(const QString& path, int boxW, int boxH, int borderPx, qreal dpr = 1.0);

@@ -10,16 +10,13 @@
 
 namespace {
 
-const QStringList Hint = {QString(),
-                          QStringLiteral("　左クリック"),
-                          QStringLiteral("　　　画像選択"),
-                          QString(),
-                          QStringLiteral("　右クリック"),
-                          QStringLiteral("　　　クリア")};
+const QStringList Hint = {
+    QString(), QStringLiteral("　左クリック"), QStringLiteral("　　　画像選択"),
+    QString(), QStringLiteral("　右クリック"), QStringLiteral("　　　クリア")};
 
-const QString Filter = QStringLiteral(
-    "画像（*.gif;*.jpg;*.jpeg;*.bmp） (*.gif *.jpg *.jpeg *.bmp *.png *.webp "
-    "*.GIF *.JPG *.JPEG *.BMP *.PNG *.WEBP)");
+const QString Filter =
+    QStringLiteral("画像（*.gif;*.jpg;*.jpeg;*.bmp） (*.gif *.jpg *.jpeg *.bmp *.png *.webp "
+                   "*.GIF *.JPG *.JPEG *.BMP *.PNG *.WEBP)");
 
 // The last part of a path, with either separator.
 QString FileNameOf(const QString& path) {
@@ -47,11 +44,14 @@ void frmMain::ChooseGazou(Slot index, const QString& path) {
 }
 
 Thumbnail frmMain::ReadGazou(const QString& path) const {
-    return ReadThumbnail(path, GazouBoxWidth, GazouBoxHeight, GazouSlot::BorderPx());
+    return ReadThumbnail(path, GazouBoxWidth, GazouBoxHeight, GazouSlot::BorderPx(),
+                         picGazou[Slot(0)]->devicePixelRatioF());
 }
 
 void frmMain::DrawGazou(Slot index, const QString& path, const QImage& thumbnail) {
-    picGazou[index]->clearAndDraw(thumbnail, thumbnail.width(), thumbnail.height());
+    // In points: a thumbnail read at device pixels carries its ratio.
+    const QSize drawn = thumbnail.deviceIndependentSize().toSize();
+    picGazou[index]->clearAndDraw(thumbnail, drawn.width(), drawn.height());
     GazouFile[index] = path;
     picGazou[index]->setToolTip(path);
 }
@@ -80,8 +80,10 @@ void frmMain::ShowStoredGazou(Slot index, const QString& path) {
     // Until the picture is read, the slot shows nothing of the last one.
     picGazou[index]->clearAndPrint({});
     const int box = GazouBoxWidth, boxH = GazouBoxHeight, border = GazouSlot::BorderPx();
+    const qreal dpr = picGazou[index]->devicePixelRatioF();
     Pictures->start(
-        index.offset(), [path, box, boxH, border] { return ReadThumbnail(path, box, boxH, border); },
+        index.offset(),
+        [path, box, boxH, border, dpr] { return ReadThumbnail(path, box, boxH, border, dpr); },
         [this, index, path](const Thumbnail& t) {
             if (t.status == Thumbnail::Status::Shown) {
                 DrawGazou(index, path, t.image);
@@ -98,7 +100,9 @@ void frmMain::ShowStoredGazou(Slot index, const QString& path) {
         });
 }
 
-void frmMain::WaitForPictures() { Pictures->waitForAll(); }
+void frmMain::WaitForPictures() {
+    Pictures->waitForAll();
+}
 
 void frmMain::ClearGazou(Slot index) {
     Pictures->cancel(index.offset());

@@ -3,7 +3,9 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QRandomGenerator>
 #include <QStyleOptionButton>
+#include <QTemporaryDir>
 
 // Runs three times (see ui_tests.cmake): on the machine's fonts, on a font
 // set where Noto Sans CJK is the only Japanese font, and at twice the pixel
@@ -27,7 +29,10 @@ QString Describe(const QWidget* w) {
     const auto* l = qobject_cast<const QLabel*>(w);
     const auto* b = qobject_cast<const QAbstractButton*>(w);
     return QStringLiteral("%1 「%2」 in %3 font %4")
-        .arg(w->objectName(), l ? l->text() : b ? b->text() : QString(),
+        .arg(w->objectName(),
+             l   ? l->text()
+             : b ? b->text()
+                 : QString(),
              w->parentWidget()->objectName(), QFontInfo(w->font()).family());
 }
 
@@ -40,7 +45,8 @@ QStringList Clipped(QWidget* root) {
             continue;
         const int advance = QFontMetrics(l->font()).horizontalAdvance(l->text());
         if (l->contentsRect().width() < advance)
-            cut.append(Describe(l) + QStringLiteral(": %1 < %2").arg(l->contentsRect().width()).arg(advance));
+            cut.append(Describe(l) +
+                       QStringLiteral(": %1 < %2").arg(l->contentsRect().width()).arg(advance));
         // The glyphs as the label draws them, centred in its height.
         const QFontMetrics fm(l->font());
         const QRect cr = l->contentsRect();
@@ -83,7 +89,8 @@ int MixedBlocks(const QImage& img) {
     for (int y = 0; y + 1 < img.height(); y += 2)
         for (int x = 0; x + 1 < img.width(); x += 2) {
             const QRgb c = img.pixel(x, y);
-            if (img.pixel(x + 1, y) != c || img.pixel(x, y + 1) != c || img.pixel(x + 1, y + 1) != c)
+            if (img.pixel(x + 1, y) != c || img.pixel(x, y + 1) != c ||
+                img.pixel(x + 1, y + 1) != c)
                 ++mixed;
         }
     return mixed;
@@ -94,8 +101,11 @@ class tst_Desktop : public QObject {
     Q_OBJECT
     EditorFixture f;
 
-private Q_SLOTS:
-    void init() { f = EditorFixture(); f.start(); }
+  private Q_SLOTS:
+    void init() {
+        f = EditorFixture();
+        f.start();
+    }
     void cleanup() {
         QApplication::setPalette(QPalette());
         f.finish();
@@ -114,8 +124,9 @@ private Q_SLOTS:
         QTest::addColumn<QColor>("window");
         QTest::addColumn<QColor>("text");
         QTest::addColumn<bool>("dark");
-        const QList<QPair<const char*, QColor>> light = {
-            {"white", Qt::white}, {"grey", QColor(0xef, 0xef, 0xef)}, {"classic", QColor(0xd4, 0xd0, 0xc8)}};
+        const QList<QPair<const char*, QColor>> light = {{"white", Qt::white},
+                                                         {"grey", QColor(0xef, 0xef, 0xef)},
+                                                         {"classic", QColor(0xd4, 0xd0, 0xc8)}};
         const QList<QPair<const char*, QColor>> dark = {{"#353535", QColor(0x35, 0x35, 0x35)},
                                                         {"breeze", QColor(0x31, 0x36, 0x3b)},
                                                         {"adwaita", QColor(0x24, 0x24, 0x24)},
@@ -123,9 +134,11 @@ private Q_SLOTS:
                                                         {"black", Qt::black}};
         for (const auto& [colourName, c] : {qMakePair("red", Red), qMakePair("blue", Blue)}) {
             for (const auto& [n, w] : light)
-                QTest::addRow("%s on light %s", colourName, n) << c << w << QColor(Qt::black) << false;
+                QTest::addRow("%s on light %s", colourName, n)
+                    << c << w << QColor(Qt::black) << false;
             for (const auto& [n, w] : dark)
-                QTest::addRow("%s on dark %s", colourName, n) << c << w << QColor(Qt::white) << true;
+                QTest::addRow("%s on dark %s", colourName, n)
+                    << c << w << QColor(Qt::white) << true;
         }
     }
     void captionColours() {
@@ -160,7 +173,8 @@ private Q_SLOTS:
         for (Frame* fr : frames) {
             const QColor window = fr->palette().color(QPalette::Window);
             QCOMPARE(window, QColor(0x35, 0x35, 0x35));
-            QVERIFY2(ContrastRatio(fr->shownCaptionColor(), window) >= 4.5, qPrintable(fr->objectName()));
+            QVERIFY2(ContrastRatio(fr->shownCaptionColor(), window) >= 4.5,
+                     qPrintable(fr->objectName()));
         }
         // What is painted is that colour.
         {
@@ -220,6 +234,31 @@ private Q_SLOTS:
         const QImage shown = slot->grab(slot->contentsRect()).toImage();
         QCOMPARE(shown.size(), slot->contentsRect().size() * dpr);
         QVERIFY(MixedBlocks(shown) > 20);
+    }
+
+    // A photo larger than its slot is reduced to device pixels, not to
+    // points and then doubled.
+    void pictureIsDrawnAtDevicePixels() {
+        GazouSlot* slot = f.w->picGazou[0];
+        const qreal dpr = slot->devicePixelRatioF();
+        if (dpr < 2)
+            QSKIP("the sharpness check needs QT_SCALE_FACTOR=2 (ctest tst_Desktop_2x)");
+        QTemporaryDir dir;
+        QImage noise(1600, 1200, QImage::Format_RGB32);
+        QRandomGenerator rng(7);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, rng.generate() | 0xff000000u);
+        const QString pic = dir.filePath(QStringLiteral("noise.png"));
+        QVERIFY(noise.save(pic));
+        QVERIFY(f.w->ShowGazou(0, pic));
+        const QImage canvas = slot->canvas().toImage();
+        // The picture's corner, well inside what the reduced picture covers.
+        const QImage corner = canvas.copy(0, 0, canvas.width() / 2, canvas.height() / 2);
+        const int blocks = (corner.width() / 2) * (corner.height() / 2);
+        QVERIFY2(MixedBlocks(corner) > blocks / 2,
+                 qPrintable(QStringLiteral("%1 of %2").arg(MixedBlocks(corner)).arg(blocks)));
+        f.w->ClearGazou(0);
     }
 };
 
