@@ -10,6 +10,9 @@ if(KOROPOTTO_XCB AND NOT XCB_FOUND)
   message(FATAL_ERROR "KOROPOTTO_XCB is on but xcb was not found (libxcb1-dev)")
 endif()
 
+# Thumbnails of large photos decode reduced and row by row (libjpeg-dev).
+find_package(JPEG REQUIRED)
+
 add_library(koropotto_ui STATIC
   # the operating-system seam that needs widgets
   os/KeepOnTop.cpp
@@ -27,6 +30,7 @@ add_library(koropotto_ui STATIC
   startup/Translations.cpp
   editor/ColorSwatch.cpp
   editor/GazouSlot.cpp
+  editor/JpegThumbnail.cpp
   editor/PictureLoader.cpp
   editor/Thumbnail.cpp
   editor/frmMain.cpp
@@ -48,6 +52,7 @@ add_library(koropotto_ui STATIC
   output/PreviewWindow.cpp
 )
 target_link_libraries(koropotto_ui PUBLIC koropotto_core Qt6::Widgets)
+target_link_libraries(koropotto_ui PRIVATE JPEG::JPEG)
 if(KOROPOTTO_XCB)
   target_link_libraries(koropotto_ui PRIVATE PkgConfig::XCB)
   set_source_files_properties(os/KeepOnTop.cpp PROPERTIES COMPILE_DEFINITIONS KOROPOTTO_HAVE_XCB=1)

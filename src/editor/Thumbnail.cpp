@@ -1,5 +1,7 @@
 #include "editor/Thumbnail.h"
 
+#include "editor/JpegThumbnail.h"
+
 #include "os/FileSystemCalls.h"
 #include "platform/Twips.h"
 #include "rules/PictureReduction.h"
@@ -7,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QTransform>
 
 #include <cmath>
 
@@ -25,6 +28,29 @@ bool OpenRegularFile(const QString& path, QFile& file) {
 // factor in whole numbers, back in pixels.
 int ReducedSide(int px, int factor) {
     return TwipsToPx(double(std::lround(PxToTwips(px)) / factor));
+}
+
+// Turns a picture as the camera noted, in the order Qt's own reader applies.
+QImage Turned(QImage img, QImageIOHandler::Transformations turn) {
+    img = std::move(img).mirrored(turn & QImageIOHandler::TransformationMirror,
+                                  turn & QImageIOHandler::TransformationFlip);
+    if (turn & QImageIOHandler::TransformationRotate90)
+        img = img.transformed(QTransform().rotate(90));
+    return img;
+}
+
+// A JPEG reduced while it decodes, never held larger than `shownSize` (the
+// size as shown, after the camera's turn). Null when it is no JPEG or the
+// reduced decoder does not take it.
+QImage ReadJpegReduced(QImageReader& reader, QFile& file, QSize shownSize) {
+    if (reader.format() != "jpeg")
+        return {};
+    const QImageIOHandler::Transformations turn = reader.transformation();
+    if (!file.seek(0))
+        return {};
+    const bool quarter = turn & QImageIOHandler::TransformationRotate90;
+    QImage img = DecodeJpegScaled(file, quarter ? shownSize.transposed() : shownSize);
+    return img.isNull() ? img : Turned(std::move(img), turn);
 }
 
 } // namespace
@@ -51,9 +77,19 @@ Thumbnail ReadThumbnail(const QString& path, int boxW, int boxH, int borderPx, q
     const QSize drawn = f > 1 ? QSize(std::max(1, ReducedSide(shown.width(), f)),
                                       std::max(1, ReducedSide(shown.height(), f)))
                               : shown;
-    if (f > 1)
-        reader.setScaledSize((drawn * std::max(1.0, dpr)).boundedTo(shown));
-    t.image = reader.read();
+    if (f > 1) {
+        const QSize decoded = (drawn * std::max(1.0, dpr)).boundedTo(shown);
+        t.image = ReadJpegReduced(reader, file, decoded);
+        if (t.image.isNull() && file.seek(0)) {
+            // Any other picture, or a JPEG the reduced decoder refused.
+            QImageReader general(&file);
+            general.setAutoTransform(true);
+            general.setScaledSize(decoded);
+            t.image = general.read();
+        }
+    } else {
+        t.image = reader.read();
+    }
     if (t.image.isNull())
         return t;
     if (t.image.width() > drawn.width())
