@@ -54,8 +54,14 @@ QWidget* Make(const ControlSpec& s, QWidget* parent, const MakeOwnControl& makeO
     case ControlKind::ComboList:
         return new QComboBox(parent);
     case ControlKind::ComboEdit: {
+        // Editable through a line edit handed over, as setEditable() itself
+        // does, but without its building the drop-down's list window at
+        // once: for nine rows that was over a tenth of the start-up. Qt
+        // builds the list at the first drop-down, set up for an editable box.
         auto* c = new QComboBox(parent);
-        c->setEditable(true);
+        auto* edit = new QLineEdit(c);
+        edit->setPalette(c->palette());
+        c->setLineEdit(edit);
         c->setInsertPolicy(QComboBox::NoInsert);
         return c;
     }

@@ -1,8 +1,8 @@
 #include "platform/Twips.h"
-#include "version/frmVer.h"
 #include "shared/VersionInfo.h"
 #include "support/EditorFixture.h"
 #include "support/ModalHelper.h"
+#include "version/frmVer.h"
 
 #include <QDialog>
 #include <QScrollBar>
@@ -11,8 +11,11 @@ class tst_frmMainShell : public QObject {
     Q_OBJECT
     EditorFixture f;
 
-private Q_SLOTS:
-    void init() { f = EditorFixture(); f.start(); }
+  private Q_SLOTS:
+    void init() {
+        f = EditorFixture();
+        f.start();
+    }
     void cleanup() { f.finish(); }
 
     void layoutFollowsTheTwipsTables_data() {
@@ -67,6 +70,26 @@ private Q_SLOTS:
         QCOMPARE(f.w->filRegFile->count(), 1);
     }
 
+    // The item-name boxes take typing and drop down the master's names; a
+    // typed name is not added to the list.
+    void itemNameBoxDropsDownAndTakesTyping() {
+        QComboBox* c = f.w->cboKoumoku[4];
+        QVERIFY(c->isEditable());
+        c->showPopup();
+        QTRY_VERIFY(c->view()->isVisible());
+        QCOMPARE(c->view()->model()->rowCount(), 8);
+        const QRect sixth = c->view()->visualRect(c->view()->model()->index(6, 0));
+        QTest::mouseClick(c->view()->viewport(), Qt::LeftButton, {}, sixth.center());
+        QTRY_VERIFY(!c->view()->isVisible());
+        QCOMPARE(c->currentText(), QStringLiteral("●支払い方法・振込み先"));
+
+        c->lineEdit()->selectAll();
+        QTest::keyClicks(c->lineEdit(), QStringLiteral("Size 42"));
+        QTest::keyClick(c->lineEdit(), Qt::Key_Return);
+        QCOMPARE(c->currentText(), QStringLiteral("Size 42"));
+        QCOMPARE(c->count(), 8);
+    }
+
     void laterActivationsChangeNothing() {
         f.w->cboWakuHaba->setCurrentIndex(3);
         f.w->Form_Activate();
@@ -91,8 +114,7 @@ private Q_SLOTS:
     void compactModeSwitchesPanels() {
         f.w->mnuDispEditHide->trigger();
         QVERIFY(f.w->mnuDispEditHide->isChecked());
-        QCOMPARE(f.w->centralWidget()->size(),
-                 QSize(TwipsToPx(3760 - 90), TwipsToPx(8145 - 660)));
+        QCOMPARE(f.w->centralWidget()->size(), QSize(TwipsToPx(3760 - 90), TwipsToPx(8145 - 660)));
         QVERIFY(!f.w->fraEdit->isVisible());
         QVERIFY(!f.w->fraRegFile->isVisible());
         QVERIFY(!f.w->fraProc->isVisible());
