@@ -5,7 +5,6 @@
 #include "editor/frmMain.h"
 #include "platform/FileListBox.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,12 +15,11 @@
 namespace {
 void Name(QWidget* w, const QString& name) {
     w->setAccessibleName(name);
-    // A combo box types into a line edit and drops down a list of its own.
-    if (auto* c = qobject_cast<QComboBox*>(w)) {
+    // A combo box types into a line edit; its drop-down list takes the name
+    // when it is built (ComboBox).
+    if (auto* c = qobject_cast<QComboBox*>(w))
         if (c->lineEdit())
             c->lineEdit()->setAccessibleName(name);
-        c->view()->setAccessibleName(name);
-    }
 }
 } // namespace
 

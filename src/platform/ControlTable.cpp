@@ -1,5 +1,6 @@
 #include "ControlTable.h"
 
+#include "platform/ComboBox.h"
 #include "platform/FileListBox.h"
 #include "platform/Frame.h"
 #include "platform/ListBox.h"
@@ -52,13 +53,13 @@ QWidget* Make(const ControlSpec& s, QWidget* parent, const MakeOwnControl& makeO
         return t;
     }
     case ControlKind::ComboList:
-        return new QComboBox(parent);
+        return new ComboBox(parent);
     case ControlKind::ComboEdit: {
         // Editable through a line edit handed over, as setEditable() itself
         // does, but without its building the drop-down's list window at
         // once: for nine rows that was over a tenth of the start-up. Qt
         // builds the list at the first drop-down, set up for an editable box.
-        auto* c = new QComboBox(parent);
+        auto* c = new ComboBox(parent);
         auto* edit = new QLineEdit(c);
         edit->setPalette(c->palette());
         c->setLineEdit(edit);

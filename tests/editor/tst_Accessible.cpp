@@ -1,7 +1,9 @@
 #include "master/frmMst.h"
 #include "support/EditorFixture.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
+#include <QComboBox>
 #include <QSet>
 
 namespace {
@@ -11,7 +13,8 @@ QString AccessibleName(QWidget* w) {
 }
 
 QString Describe(QWidget* w) {
-    return QStringLiteral("%1 (%2)").arg(w->objectName(), QLatin1String(w->metaObject()->className()));
+    return QStringLiteral("%1 (%2)").arg(w->objectName(),
+                                         QLatin1String(w->metaObject()->className()));
 }
 
 // Every widget under root that can take the focus, shown or not.
@@ -32,7 +35,8 @@ QStringList Duplicates(QWidget* root) {
             continue;
         const QString n = AccessibleName(w);
         if (seen.contains(n))
-            twice.append(n + QStringLiteral(": ") + Describe(seen[n]) + QStringLiteral(", ") + Describe(w));
+            twice.append(n + QStringLiteral(": ") + Describe(seen[n]) + QStringLiteral(", ") +
+                         Describe(w));
         seen.insert(n, w);
     }
     return twice;
@@ -51,8 +55,11 @@ class tst_Accessible : public QObject {
     Q_OBJECT
     EditorFixture f;
 
-private Q_SLOTS:
-    void init() { f = EditorFixture(); f.start(); }
+  private Q_SLOTS:
+    void init() {
+        f = EditorFixture();
+        f.start();
+    }
     void cleanup() { f.finish(); }
 
     void everyControlOfTheMainWindowIsNamed() {
@@ -68,6 +75,19 @@ private Q_SLOTS:
         twice = Duplicates(f.w.get());
         QVERIFY2(twice.isEmpty(), qPrintable(twice.join(u'\n')));
         QCOMPARE(AccessibleName(f.w->cmdTitleCopy2), QStringLiteral("タイトルをコピー"));
+    }
+
+    // Qt builds a drop-down list at its first drop-down; it then takes its
+    // box's name.
+    void dropDownListsAreNamedWhenBuilt() {
+        for (QComboBox* c : {f.w->cboKoumoku[3], f.w->cboWakuHaba}) {
+            c->showPopup();
+            QTRY_VERIFY(c->view()->isVisible());
+            QCOMPARE(AccessibleName(c->view()), c->accessibleName());
+            QVERIFY(!AccessibleName(c->view()).isEmpty());
+            c->hidePopup();
+        }
+        QCOMPARE(AccessibleName(f.w->cboKoumoku[3]->view()), QStringLiteral("３項目の項目名"));
     }
 
     void itemRowsSayWhichRowTheyAre() {

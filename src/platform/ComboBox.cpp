@@ -1,0 +1,9 @@
+#include "platform/ComboBox.h"
+
+#include <QAbstractItemView>
+
+void ComboBox::showPopup() {
+    if (view()->accessibleName().isEmpty())
+        view()->setAccessibleName(accessibleName());
+    QComboBox::showPopup();
+}

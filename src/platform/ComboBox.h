@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QComboBox>
+
+// A combo box whose drop-down list, which Qt builds at the first drop-down,
+// is then named after the box for screen readers. Asking for the list any
+// earlier would build it at start-up, a list window for every box.
+class ComboBox : public QComboBox {
+  public:
+    using QComboBox::QComboBox;
+    void showPopup() override;
+};
