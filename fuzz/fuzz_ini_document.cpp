@@ -45,6 +45,42 @@ QString Folded(const QString& s) {
     return out;
 }
 
+// The section names as a plain walk of every line finds them: a "[" after
+// nothing but blanks, up to the line's last "]" that is not the second byte
+// of a code page 932 pair; each name once, in order of appearance.
+QList<QByteArray> NamesLineByLine(const QByteArray& bytes, bool cp932) {
+    const auto lead = [](unsigned char c) {
+        return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    };
+    QList<QByteArray> names;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        qsizetype p = start;
+        while (p < end && (bytes[p] == ' ' || bytes[p] == '\t'))
+            ++p;
+        if (p < end && bytes[p] == '[') {
+            qsizetype close = -1;
+            for (qsizetype q = p + 1; q < end;) {
+                if (cp932 && lead(static_cast<unsigned char>(bytes[q])) && q + 1 < end) {
+                    q += 2;
+                    continue;
+                }
+                if (bytes[q] == ']')
+                    close = q;
+                ++q;
+            }
+            const QByteArray name = close > p + 1 ? bytes.mid(p + 1, close - p - 1) : QByteArray();
+            if (!name.isEmpty() && !names.contains(name))
+                names.append(name);
+        }
+        start = end + 1;
+    }
+    return names;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -56,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const IniDocument doc(bytes, codec);
     const QList<QByteArray> stored = doc.sectionNameBytes();
     Check(doc.sectionNames().size() == stored.size());
+    Check(stored == NamesLineByLine(bytes, codec == TextCodec::Cp932));
     (void)DecodeText(codec, bytes);
 
     // Pick an existing section when there is one, so writes hit real sections.

@@ -170,20 +170,14 @@ class HeaderScanner {
                 pos_ = bracket + 1;
                 continue;
             }
-            qsizetype close = -1, q = bracket + 1;
-            while (q < n_) {
-                const auto c = static_cast<unsigned char>(d_[q]);
-                if (c == '\r' || c == '\n')
-                    break;
-                if (cp932_ && IsLeadByte(c) && q + 1 < n_ && d_[q + 1] != '\r' &&
-                    d_[q + 1] != '\n') {
-                    q += 2;
-                    continue;
-                }
-                if (c == ']')
-                    close = q;
-                ++q;
-            }
+            // The line ends at its first CR or LF: neither is ever the second
+            // byte of a double-byte character.
+            const qsizetype from = bracket + 1;
+            const void* lf = std::memchr(d_ + from, '\n', size_t(n_ - from));
+            qsizetype q = lf ? static_cast<const char*>(lf) - d_ : n_;
+            if (const void* cr = std::memchr(d_ + from, '\r', size_t(q - from)))
+                q = static_cast<const char*>(cr) - d_;
+            const qsizetype close = LastClosingBracket(from, q);
             l = Line{};
             l.start = start;
             l.length = q - start;
@@ -201,6 +195,32 @@ class HeaderScanner {
     }
 
   private:
+    // The last "]" in [from, to) that is not the second byte of a code page
+    // 932 pair. Found from the end: a "]" after a byte that cannot open a
+    // pair is one. After a byte that can, only a walk from the start tells,
+    // since pairs are told apart forwards only.
+    qsizetype LastClosingBracket(qsizetype from, qsizetype to) const {
+        qsizetype c = to - 1;
+        while (c >= from && d_[c] != ']')
+            --c;
+        if (c < from)
+            return -1;
+        if (!cp932_ || c == from || !IsLeadByte(static_cast<unsigned char>(d_[c - 1])))
+            return c;
+        qsizetype close = -1;
+        for (qsizetype q = from; q < to;) {
+            const auto b = static_cast<unsigned char>(d_[q]);
+            if (IsLeadByte(b) && q + 1 < to) {
+                q += 2;
+                continue;
+            }
+            if (b == ']')
+                close = q;
+            ++q;
+        }
+        return close;
+    }
+
     const char* d_;
     qsizetype n_;
     qsizetype pos_;

@@ -632,6 +632,23 @@ private Q_SLOTS:
         QTest::newRow("trail byte bracket in the name")
             << QByteArray("[" + bar + "]\r\n[B]\r\nk=2\r\n")
             << QStringList{QStringLiteral("ー"), "B"} << "2";
+        // The closing bracket is the last "]" that is not a pair's trail byte.
+        const QByteArray zo = Sjis("835d"); // ゾ: its trail byte is "]"
+        const QByteArray eq = Sjis("8181"); // ＝: both bytes could open a pair
+        QTest::newRow("trail byte bracket, no closing one")
+            << QByteArray("[" + zo + "\r\n[B]\r\nk=2\r\n") << QStringList{"B"} << "2";
+        QTest::newRow("trail byte bracket before the closing one")
+            << QByteArray("[" + zo + "]\r\n[B]\r\nk=2\r\n")
+            << QStringList{QStringLiteral("ゾ"), "B"} << "2";
+        QTest::newRow("trail byte bracket after the closing one")
+            << QByteArray("[A]" + zo + "\r\n[B]\r\nk=2\r\n") << QStringList{"A", "B"} << "2";
+        QTest::newRow("pair of lead-byte values before the bracket")
+            << QByteArray("[" + eq + "]\r\n[B]\r\nk=2\r\n")
+            << QStringList{QStringLiteral("＝"), "B"} << "2";
+        QTest::newRow("pairs ending in a trail byte bracket")
+            << QByteArray("[" + eq + zo + "\r\n[B]\r\nk=2\r\n") << QStringList{"B"} << "2";
+        QTest::newRow("lead byte before the line end")
+            << QByteArray("[A]\x81\r\n[B]\nk=2\n") << QStringList{"A", "B"} << "2";
         QTest::newRow("comment") << QByteArray("; [B]\r\n[A]\r\nk=1\r\n") << QStringList{"A"}
                                  << "<none>";
         QTest::newRow("no closing bracket")
