@@ -29,9 +29,10 @@ class PosixCalls final : public FileSystemCalls {
         const QByteArray name = QFile::encodeName(path);
         Entry e;
         struct stat st {};
-        if (::lstat(name.constData(), &st) == 0)
-            e.isLink = S_ISLNK(st.st_mode);
-        if (::stat(name.constData(), &st) != 0) {
+        // A name that is no link needs no second look to be followed.
+        const bool looked = ::lstat(name.constData(), &st) == 0;
+        e.isLink = looked && S_ISLNK(st.st_mode);
+        if ((!looked || e.isLink) && ::stat(name.constData(), &st) != 0) {
             if (errno != ENOENT && errno != ENOTDIR) {
                 e.kind = Kind::Other;
                 e.why = Reason(errno);
@@ -92,6 +93,11 @@ class PosixCalls final : public FileSystemCalls {
     uint permissionsOf(Handle h) override {
         struct stat st {};
         return ::fstat(int(h), &st) == 0 ? uint(st.st_mode & 07777) : 0;
+    }
+
+    qint64 sizeOf(Handle h) override {
+        struct stat st {};
+        return ::fstat(int(h), &st) == 0 ? qint64(st.st_size) : -1;
     }
 
     bool flush(Handle h, QString& why) override {

@@ -57,6 +57,8 @@ class FileSystemCalls {
     // (a FIFO, a device, a folder) is not opened, or closed again at once,
     // and comes back as -1 with kind saying what it was.
     virtual Handle openRegular(const QString& path, Kind& kind, QString& why) = 0;
+    // The open file's size in bytes now; -1 when it cannot be told.
+    virtual qint64 sizeOf(Handle h) = 0;
     // Reads some bytes: the count, 0 at the end, or -1.
     virtual qint64 read(Handle h, char* data, qint64 size, QString& why) = 0;
 };

@@ -9,7 +9,7 @@ AppContext MakeAppContext(const QString& dataPath) {
     c.AppVersion = MakeAppVersion(b.Major, b.Minor, b.Revision);
     c.HistoryText = MakeHistoryText();
     c.DataPath = dataPath;
-    c.MasterFile = dataPath + QStringLiteral("/Koumoku.mst");
-    c.PreviewFile = dataPath + QStringLiteral("/Temp.htm");
+    c.MasterFile = dataPath + u'/' + MasterFileName;
+    c.PreviewFile = dataPath + u'/' + PreviewFileName;
     return c;
 }

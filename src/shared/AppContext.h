@@ -2,6 +2,10 @@
 
 #include <QString>
 
+// The names of the files start-up finds in the data folder.
+inline const QString MasterFileName = QStringLiteral("Koumoku.mst");
+inline const QString PreviewFileName = QStringLiteral("Temp.htm");
+
 // What start-up settles once and hands to every window that needs it: the
 // build's texts and the paths of the data folder, the item-name master and
 // the preview file. Nothing changes it after it is made.
@@ -10,8 +14,8 @@ struct AppContext {
     QString AppVersion;  // "Ver 1.1.0"
     QString HistoryText; // the about box's version history
     QString DataPath;
-    QString MasterFile;  // DataPath + "/Koumoku.mst"
-    QString PreviewFile; // DataPath + "/Temp.htm"
+    QString MasterFile;  // DataPath + "/" + MasterFileName
+    QString PreviewFile; // DataPath + "/" + PreviewFileName
 };
 
 // The context of this build over the data folder dataPath.

@@ -7,14 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-
-StoreResult Fail(const QString& path, const QString& why) {
-    return StoreResult::Failed(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why));
-}
-
-} // namespace
-
 QString TempPathFor(const QString& path) {
     const QFileInfo info(path);
     QString name = u'.' + info.fileName() + QStringLiteral(".koropotto.tmp");
@@ -35,21 +27,21 @@ StoreResult WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     switch (target.kind) {
     case FileSystemCalls::Kind::Missing:
         if (target.isLink)
-            return Fail(path, QStringLiteral("the link leads nowhere"));
+            return StoreResult::FailedAt(path, QStringLiteral("the link leads nowhere"));
         break;
     case FileSystemCalls::Kind::Folder:
-        return Fail(path, QStringLiteral("is a folder"));
+        return StoreResult::FailedAt(path, QStringLiteral("is a folder"));
     case FileSystemCalls::Kind::Other:
-        return Fail(path,
-                    target.why.isEmpty() ? QStringLiteral("is not a regular file") : target.why);
+        return StoreResult::FailedAt(
+            path, target.why.isEmpty() ? QStringLiteral("is not a regular file") : target.why);
     case FileSystemCalls::Kind::Regular:
         // The mode bits alone: access() says yes to the superuser.
         if (!(target.permissions & 0222) || !target.writable)
-            return Fail(path, QStringLiteral("is read-only"));
+            return StoreResult::FailedAt(path, QStringLiteral("is read-only"));
         if (target.isLink) {
             real = fs.resolve(path, why);
             if (real.isEmpty())
-                return Fail(path, why);
+                return StoreResult::FailedAt(path, why);
         }
         break;
     }
@@ -59,20 +51,20 @@ StoreResult WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     if (h < 0) {
         const FileSystemCalls::Entry left = fs.inspect(temp);
         if (left.kind == FileSystemCalls::Kind::Missing && !left.isLink)
-            return Fail(path, why);
+            return StoreResult::FailedAt(path, why);
         // Left by a save that was killed: nobody else writes here.
         if (!fs.remove(temp, why))
-            return Fail(path, why);
+            return StoreResult::FailedAt(path, why);
         h = fs.createNew(temp, why);
         if (h < 0)
-            return Fail(path, why);
+            return StoreResult::FailedAt(path, why);
     }
     auto abandon = [&](const QString& reason, bool open) {
         QString ignored;
         if (open)
             fs.close(h, ignored);
         fs.remove(temp, ignored);
-        return Fail(path, reason);
+        return StoreResult::FailedAt(path, reason);
     };
 
     if (target.kind == FileSystemCalls::Kind::Regular &&

@@ -152,9 +152,7 @@ StoreResult WriteFirstRunData(const QString& dataPath) {
 StoreResult CreateDataFolder(const QString& dataPath) {
     FileSystemCalls& fs = FileSystem();
     const QString temp = TempPathFor(dataPath);
-    auto fail = [&](const QString& why) {
-        return StoreResult::Failed(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(dataPath), why));
-    };
+    auto fail = [&](const QString& why) { return StoreResult::FailedAt(dataPath, why); };
     QString why;
     const FileSystemCalls::Entry left = fs.inspect(temp);
     if (left.isLink || left.kind == FileSystemCalls::Kind::Regular ||

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/AppContext.h"
 #include "storage/ProfileStore.h"
 
 // What a new data folder receives: eight item names and a sample file with
@@ -12,7 +13,6 @@ struct FirstRunSection {
 QList<IniPair> FirstRunMasterPairs();
 QList<FirstRunSection> FirstRunSampleSections();
 inline const QString SampleFileName = QStringLiteral("サンプル.dat");
-inline const QString MasterFileName = QStringLiteral("Koumoku.mst");
 
 // Writes the master file and the sample file into dataPath; stops at the first
 // failure and reports it.

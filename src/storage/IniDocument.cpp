@@ -56,6 +56,32 @@ bool SameLoosely(const char* a, qsizetype an, const char* b, qsizetype bn, bool 
     return true;
 }
 
+// The last "]" in [from, to) of a line (to: its first CR or LF, or the end)
+// that is not the second byte of a code page 932 pair. Found from the end: a
+// "]" after a byte that cannot open a pair is one. After a byte that can,
+// only a walk from the start tells, since pairs are told apart forwards only.
+qsizetype LastClosingBracket(const char* d, qsizetype from, qsizetype to, bool cp932) {
+    qsizetype c = to - 1;
+    while (c >= from && d[c] != ']')
+        --c;
+    if (c < from)
+        return -1;
+    if (!cp932 || c == from || !IsLeadByte(static_cast<unsigned char>(d[c - 1])))
+        return c;
+    qsizetype close = -1;
+    for (qsizetype q = from; q < to;) {
+        const auto b = static_cast<unsigned char>(d[q]);
+        if (IsLeadByte(b) && q + 1 < to) {
+            q += 2;
+            continue;
+        }
+        if (b == ']')
+            close = q;
+        ++q;
+    }
+    return close;
+}
+
 const QByteArray CrLfBytes("\r\n");
 
 using Line = IniDocument::Line;
@@ -102,17 +128,7 @@ private:
         if (p == end || d_[p] == ';')
             return;
         if (d_[p] == '[') {
-            qsizetype close = -1;
-            for (qsizetype q = p + 1; q < end;) {
-                const auto c = static_cast<unsigned char>(d_[q]);
-                if (cp932_ && IsLeadByte(c) && q + 1 < end) {
-                    q += 2;
-                    continue;
-                }
-                if (c == ']')
-                    close = q;
-                ++q;
-            }
+            const qsizetype close = LastClosingBracket(d_, p + 1, end, cp932_);
             if (close < 0)
                 return;
             l.kind = Kind::Section;
@@ -177,7 +193,7 @@ class HeaderScanner {
             qsizetype q = lf ? static_cast<const char*>(lf) - d_ : n_;
             if (const void* cr = std::memchr(d_ + from, '\r', size_t(q - from)))
                 q = static_cast<const char*>(cr) - d_;
-            const qsizetype close = LastClosingBracket(from, q);
+            const qsizetype close = LastClosingBracket(d_, from, q, cp932_);
             l = Line{};
             l.start = start;
             l.length = q - start;
@@ -195,32 +211,6 @@ class HeaderScanner {
     }
 
   private:
-    // The last "]" in [from, to) that is not the second byte of a code page
-    // 932 pair. Found from the end: a "]" after a byte that cannot open a
-    // pair is one. After a byte that can, only a walk from the start tells,
-    // since pairs are told apart forwards only.
-    qsizetype LastClosingBracket(qsizetype from, qsizetype to) const {
-        qsizetype c = to - 1;
-        while (c >= from && d_[c] != ']')
-            --c;
-        if (c < from)
-            return -1;
-        if (!cp932_ || c == from || !IsLeadByte(static_cast<unsigned char>(d_[c - 1])))
-            return c;
-        qsizetype close = -1;
-        for (qsizetype q = from; q < to;) {
-            const auto b = static_cast<unsigned char>(d_[q]);
-            if (IsLeadByte(b) && q + 1 < to) {
-                q += 2;
-                continue;
-            }
-            if (b == ']')
-                close = q;
-            ++q;
-        }
-        return close;
-    }
-
     const char* d_;
     qsizetype n_;
     qsizetype pos_;

@@ -6,7 +6,6 @@
 
 // The item-name master: section "項目名", keys "01" to "30", one name a slot.
 inline const QString MasterSection = QStringLiteral("項目名");
-inline constexpr int MasterSlotCount = NameSlot::count;
 using MasterSlots = ByNameSlot<QString>;
 
 MasterSlots ReadMasterSlots(const QString& file);

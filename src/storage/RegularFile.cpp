@@ -2,8 +2,6 @@
 
 #include "os/FileSystemCalls.h"
 
-#include <QFileInfo>
-
 RegularFileRead ReadRegularFile(const QString& path) {
     FileSystemCalls& fs = FileSystem();
     RegularFileRead result;
@@ -23,7 +21,7 @@ RegularFileRead ReadRegularFile(const QString& path) {
     // byte more, so that the read that meets the end needs no growth): the
     // bytes are copied once, by the kernel. A file that grows meanwhile is
     // still read whole.
-    QByteArray data(qMax<qint64>(QFileInfo(path).size(), 0) + 1, Qt::Uninitialized);
+    QByteArray data(qMax<qint64>(fs.sizeOf(h), 0) + 1, Qt::Uninitialized);
     qsizetype done = 0;
     qint64 n;
     while ((n = fs.read(h, data.data() + done, qint64(data.size() - done), result.why)) > 0) {

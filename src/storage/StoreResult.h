@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QString>
 
 // What a write to a profile file came to. Writers are all-or-nothing: when the
@@ -24,5 +25,9 @@ struct StoreResult {
         r.status = Status::WriteFailed;
         r.message = std::move(why);
         return r;
+    }
+    // A failure at path: "PATH: why".
+    static StoreResult FailedAt(const QString& path, const QString& why) {
+        return Failed(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why));
     }
 };

@@ -48,7 +48,6 @@ class FileText {
 public:
     explicit FileText(const QByteArray& fileBytes);
 
-    FileEncoding encoding() const { return encoding_; }
     TextCodec codec() const;
     const QByteArray& body() const { return body_; }
 

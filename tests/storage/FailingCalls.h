@@ -50,6 +50,7 @@ public:
         return hit("setPermissions") ? (why = Injected, false) : real().setPermissions(h, permissions, why);
     }
     uint permissionsOf(Handle h) override { return real().permissionsOf(h); }
+    qint64 sizeOf(Handle h) override { return real().sizeOf(h); }
     bool flush(Handle h, QString& why) override {
         return hit("flush") ? (why = Injected, false) : real().flush(h, why);
     }
