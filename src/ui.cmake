@@ -38,7 +38,6 @@ add_library(koropotto_ui STATIC
   editor/frmMainLayout.cpp
   editor/frmMain_Accessible.cpp
   editor/frmMain_Colors.cpp
-  editor/frmMain_Drop.cpp
   editor/frmMain_Fit.cpp
   editor/frmMain_Gazou.cpp
   editor/frmMain_Keyboard.cpp

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
+#include <QUrl>
 
 GazouSlot::GazouSlot(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -37,7 +38,7 @@ void GazouSlot::dropEvent(QDropEvent* e) {
         return;
     }
     e->acceptProposedAction();
-    Q_EMIT Dropped(e->mimeData()->urls());
+    Q_EMIT Dropped(e->mimeData()->urls().first().toLocalFile());
 }
 
 // The canvas has the screen's pixels, so that text and pictures are drawn
@@ -117,17 +118,6 @@ void GazouSlot::paintEvent(QPaintEvent* e) {
         focus.rect = contentsRect();
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
     }
-}
-
-// The focus shows as a frame inside the border.
-void GazouSlot::focusInEvent(QFocusEvent* e) {
-    QFrame::focusInEvent(e);
-    update();
-}
-
-void GazouSlot::focusOutEvent(QFocusEvent* e) {
-    QFrame::focusOutEvent(e);
-    update();
 }
 
 // The keyboard stands in for the two buttons: Space or Enter chooses a

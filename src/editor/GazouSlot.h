@@ -3,7 +3,6 @@
 #include <QFrame>
 #include <QList>
 #include <QPixmap>
-#include <QUrl>
 
 // An image slot: a sunken picture box that keeps what is drawn into it.
 class GazouSlot : public QFrame {
@@ -30,16 +29,14 @@ public:
 Q_SIGNALS:
     // 1 left, 2 right, 4 middle, as the button numbers go.
     void MouseUp(int button);
-    // A drop of one local file; anything else is not taken.
-    void Dropped(const QList<QUrl>& urls);
+    // A drop of one local file, its path; anything else is not taken.
+    void Dropped(const QString& path);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
 

@@ -5,15 +5,15 @@
 #include <QThread>
 
 PictureLoader::PictureLoader(QObject* parent) : QObject(parent) {
-    pool_.setMaxThreadCount(std::max(1, std::min(Slots, QThread::idealThreadCount())));
+    pool_.setMaxThreadCount(std::max(1, std::min(Slot::count, QThread::idealThreadCount())));
 }
 
 PictureLoader::~PictureLoader() {
     pool_.waitForDone();
 }
 
-void PictureLoader::start(int slot, Read read, Done done) {
-    const quint64 generation = ++generation_[size_t(slot)];
+void PictureLoader::start(Slot slot, Read read, Done done) {
+    const quint64 generation = ++generation_[slot];
     pool_.start([this, slot, generation, read = std::move(read), done = std::move(done)] {
         Thumbnail t = read();
         QMetaObject::invokeMethod(
@@ -25,8 +25,8 @@ void PictureLoader::start(int slot, Read read, Done done) {
     });
 }
 
-void PictureLoader::cancel(int slot) {
-    ++generation_[size_t(slot)];
+void PictureLoader::cancel(Slot slot) {
+    ++generation_[slot];
 }
 
 void PictureLoader::waitForAll() {
@@ -35,7 +35,7 @@ void PictureLoader::waitForAll() {
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
-void PictureLoader::deliver(int slot, quint64 generation, const Thumbnail& t, const Done& done) {
-    if (generation == generation_[size_t(slot)])
+void PictureLoader::deliver(Slot slot, quint64 generation, const Thumbnail& t, const Done& done) {
+    if (generation == generation_[slot])
         done(t);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "editor/Thumbnail.h"
+#include "shared/Indexes.h"
 
 #include <QObject>
 #include <QThreadPool>
 
-#include <array>
 #include <functional>
 
 // Reads the pictures of a loaded description off the user interface thread,
@@ -15,7 +15,6 @@
 class PictureLoader : public QObject {
     Q_OBJECT
   public:
-    static constexpr int Slots = 3;
     using Read = std::function<Thumbnail()>;
     using Done = std::function<void(const Thumbnail&)>;
 
@@ -24,15 +23,15 @@ class PictureLoader : public QObject {
 
     // Runs read on a worker; done runs on this object's thread with its
     // result, unless the slot has been read or cancelled again meanwhile.
-    void start(int slot, Read read, Done done);
+    void start(Slot slot, Read read, Done done);
     // Drops any result still to come for the slot.
-    void cancel(int slot);
+    void cancel(Slot slot);
     // Returns once every read started has finished and its done has run.
     void waitForAll();
 
   private:
-    void deliver(int slot, quint64 generation, const Thumbnail& t, const Done& done);
+    void deliver(Slot slot, quint64 generation, const Thumbnail& t, const Done& done);
 
     QThreadPool pool_;
-    std::array<quint64, Slots> generation_{};
+    BySlot<quint64> generation_{};
 };

@@ -1,7 +1,6 @@
 #include "frmMain.h"
 
 #include "editor/ColorSwatch.h"
-#include "rules/EditorLimits.h"
 #include "editor/GazouSlot.h"
 #include "editor/PictureLoader.h"
 #include "editor/frmMainLayout.h"
@@ -11,6 +10,8 @@
 #include "platform/Frame.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
+#include "rules/EditorLimits.h"
+#include "shared/TextProcs.h"
 #include "storage/MasterFile.h"
 #include "version/frmVer.h"
 
@@ -98,9 +99,9 @@ void frmMain::BuildControls() {
     QWidget* client = centralWidget();
     ControlMap c;
     ::BuildControls(client, Controls(), c, makeOwn);
-    const QString digits = QStringLiteral("１２３４５６７８９");
     for (Row r : Row::all())
-        BuildRepeated(client, RowControls(), r.number(), digits.mid(r.offset(), 1), RowTop(r), c, makeOwn);
+        BuildRepeated(client, RowControls(), r.number(), FullWidthNumber(r.number()), RowTop(r), c,
+                      makeOwn);
     ::BuildControls(client, RowHeadings(), c, makeOwn);
     ::BuildControls(client, CommandControls(), c, makeOwn);
 
@@ -167,7 +168,7 @@ void frmMain::ConnectHandlers() {
                 [this, i](int button) { picGazou_MouseUp(i, button); });
     for (Slot i : Slot::all())
         connect(picGazou[i], &GazouSlot::Dropped, this,
-                [this, i](const QList<QUrl>& urls) { picGazou_Drop(i, urls); });
+                [this, i](const QString& path) { ChooseGazou(i, path); });
     connect(lblWakuColor, &ColorSwatch::Click, this, &frmMain::lblWakuColor_Click);
     connect(lblWakuBackColor, &ColorSwatch::Click, this, &frmMain::lblWakuBackColor_Click);
     connect(vscrNaiyou, &QScrollBar::valueChanged, this, &frmMain::vscrNaiyou_Change);

@@ -9,6 +9,7 @@
 #include <QPersistentModelIndex>
 
 #include <array>
+#include <functional>
 
 class ColorSwatch;
 class FileListBox;
@@ -28,7 +29,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QScrollBar;
-class QUrl;
 class QWheelEvent;
 class QWidget;
 
@@ -143,7 +143,6 @@ public Q_SLOTS:
     void lstTitle_SelectionChanged();
     void cmdAdd_Click();
     void picGazou_MouseUp(Slot index, int button);
-    void picGazou_Drop(Slot index, const QList<QUrl>& urls);
     void lblWakuColor_Click();
     void lblWakuBackColor_Click();
     void lblKoumokuColor_Click(Row index);
@@ -179,7 +178,7 @@ private:
     void ResetIndicators();
     void ShowDescription(const Description& d);
     void SetWakuHabaText(const QString& name);
-    Thumbnail ReadGazou(const QString& path) const;
+    std::function<Thumbnail()> GazouReader(Slot index, const QString& path) const;
     void DrawGazou(Slot index, const QString& path, const QImage& thumbnail);
     void PickColor(ColorSwatch* swatch);
     void CopyToClipboard(const QString& text, const QString& firstLine);

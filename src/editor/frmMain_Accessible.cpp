@@ -4,6 +4,7 @@
 #include "editor/GazouSlot.h"
 #include "editor/frmMain.h"
 #include "platform/FileListBox.h"
+#include "shared/TextProcs.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -35,9 +36,8 @@ void frmMain::SetAccessibleNames() {
     Name(lblWakuBackColor, QStringLiteral("背景色"));
     Name(vscrNaiyou, QStringLiteral("項目のスクロール"));
 
-    const QString digits = QStringLiteral("１２３４５６７８９");
     for (Slot i : Slot::all()) {
-        const QString gazou = QStringLiteral("画像") + digits.at(i.offset());
+        const QString gazou = QStringLiteral("画像") + FullWidthNumber(i.offset() + 1);
         Name(picGazou[i], gazou);
         picGazou[i]->setAccessibleDescription(
             QStringLiteral("左クリックかEnterで画像選択、右クリックかDeleteでクリア"));
@@ -51,7 +51,7 @@ void frmMain::SetAccessibleNames() {
         Name(b, QStringLiteral("内容等をコピー"));
 
     for (Row r : Row::all()) {
-        const QString row = digits.at(r.offset()) + QStringLiteral("項目の");
+        const QString row = FullWidthNumber(r.number()) + QStringLiteral("項目の");
         Name(cboKoumoku[r], row + QStringLiteral("項目名"));
         Name(txtNaiyou[r], row + QStringLiteral("内容"));
         Name(lblKoumokuColor[r], row + QStringLiteral("項目色"));

@@ -24,6 +24,15 @@ QString FileNameOf(const QString& path) {
     return path.mid(cut + 1);
 }
 
+// Why a slot shows no picture (a drive not plugged in, say), broken where
+// the slot's width would break it anyway, but between words.
+QString NoPictureNote(Thumbnail::Status status, const QString& path) {
+    const QString why = status == Thumbnail::Status::Missing
+                            ? QStringLiteral("画像が\n見つかりません")
+                            : QStringLiteral("画像を\n読み込めません");
+    return why + u'\n' + FileNameOf(path);
+}
+
 } // namespace
 
 void frmMain::picGazou_MouseUp(Slot index, int button) {
@@ -43,9 +52,13 @@ void frmMain::ChooseGazou(Slot index, const QString& path) {
         Warn(QStringLiteral("画像を読み込めませんでした。"));
 }
 
-Thumbnail frmMain::ReadGazou(const QString& path) const {
-    return ReadThumbnail(path, GazouBoxWidth, GazouBoxHeight, GazouSlot::BorderPx(),
-                         picGazou[Slot(0)]->devicePixelRatioF());
+// The read of a picture for a slot, as it is shown there; it may run on
+// another thread, so it takes everything by value.
+std::function<Thumbnail()> frmMain::GazouReader(Slot index, const QString& path) const {
+    return [path, box = GazouBoxWidth, boxH = GazouBoxHeight, border = GazouSlot::BorderPx(),
+            dpr = picGazou[index]->devicePixelRatioF()] {
+        return ReadThumbnail(path, box, boxH, border, dpr);
+    };
 }
 
 void frmMain::DrawGazou(Slot index, const QString& path, const QImage& thumbnail) {
@@ -57,10 +70,10 @@ void frmMain::DrawGazou(Slot index, const QString& path, const QImage& thumbnail
 }
 
 bool frmMain::ShowGazou(Slot index, const QString& path) {
-    const Thumbnail t = ReadGazou(path);
+    const Thumbnail t = GazouReader(index, path)();
     if (t.status != Thumbnail::Status::Shown)
         return false; // the slot and its path stay as they were
-    Pictures->cancel(index.offset());
+    Pictures->cancel(index);
     DrawGazou(index, path, t.image);
     return true;
 }
@@ -72,32 +85,20 @@ void frmMain::ShowStoredGazou(Slot index, const QString& path) {
     picGazou[index]->setToolTip(path);
     // Ordinary files only: a folder, or a hidden file, counts as missing.
     if (QFileInfo(path).isHidden()) {
-        Pictures->cancel(index.offset());
-        picGazou[index]->clearAndPrintNote(QStringLiteral("画像が\n見つかりません") + u'\n' +
-                                           FileNameOf(path));
+        Pictures->cancel(index);
+        picGazou[index]->clearAndPrintNote(NoPictureNote(Thumbnail::Status::Missing, path));
         return;
     }
     // Until the picture is read, the slot shows nothing of the last one.
     picGazou[index]->clearAndPrint({});
-    const int box = GazouBoxWidth, boxH = GazouBoxHeight, border = GazouSlot::BorderPx();
-    const qreal dpr = picGazou[index]->devicePixelRatioF();
-    Pictures->start(
-        index.offset(),
-        [path, box, boxH, border, dpr] { return ReadThumbnail(path, box, boxH, border, dpr); },
-        [this, index, path](const Thumbnail& t) {
-            if (t.status == Thumbnail::Status::Shown) {
-                DrawGazou(index, path, t.image);
-                SetBackColor(cmdGazou2[index], IndicatorOn);
-                return;
-            }
-            // The slot says why there is no picture (a drive not plugged in,
-            // say), broken where a slot's width would break it anyway, but
-            // between words.
-            const QString why = t.status == Thumbnail::Status::Missing
-                                    ? QStringLiteral("画像が\n見つかりません")
-                                    : QStringLiteral("画像を\n読み込めません");
-            picGazou[index]->clearAndPrintNote(why + u'\n' + FileNameOf(path));
-        });
+    Pictures->start(index, GazouReader(index, path), [this, index, path](const Thumbnail& t) {
+        if (t.status != Thumbnail::Status::Shown) {
+            picGazou[index]->clearAndPrintNote(NoPictureNote(t.status, path));
+            return;
+        }
+        DrawGazou(index, path, t.image);
+        SetBackColor(cmdGazou2[index], IndicatorOn);
+    });
 }
 
 void frmMain::WaitForPictures() {
@@ -105,7 +106,7 @@ void frmMain::WaitForPictures() {
 }
 
 void frmMain::ClearGazou(Slot index) {
-    Pictures->cancel(index.offset());
+    Pictures->cancel(index);
     picGazou[index]->clearAndPrint(Hint);
     GazouFile[index].clear();
     picGazou[index]->setToolTip(QString()); // the hint says it all

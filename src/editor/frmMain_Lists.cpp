@@ -58,7 +58,7 @@ void frmMain::cmdDelFile_Click() {
         } else {
             filSelFile->refresh();
             lstTitle->clear();
-            filRegFile->refresh();
+            filRegFile->showSameAs(*filSelFile);
             Notice(QStringLiteral("削除しました。"));
         }
     }
@@ -110,7 +110,7 @@ void frmMain::cmdMakeFile_Click() {
     f.close();
     filSelFile->refresh();
     lstTitle->clear();
-    filRegFile->refresh();
+    filRegFile->showSameAs(*filSelFile);
     filRegFile->setFocus(Qt::OtherFocusReason);
     Notice(QStringLiteral("作成しました。"));
 }

@@ -7,22 +7,6 @@
 
 namespace {
 
-bool SameRow(const ItemRow& a, const ItemRow& b) {
-    return a.Koumoku == b.Koumoku && a.Naiyou == b.Naiyou && a.KoumokuColor == b.KoumokuColor &&
-           a.NaiyouColor == b.NaiyouColor;
-}
-
-bool SameDescription(const Description& a, const Description& b) {
-    if (a.Title != b.Title || a.GazouFile != b.GazouFile || a.OnePoint != b.OnePoint ||
-        a.WakuHaba != b.WakuHaba || a.WakuColor != b.WakuColor ||
-        a.WakuBackColor != b.WakuBackColor)
-        return false;
-    for (int r = 1; r <= Description::ItemCount; ++r)
-        if (!SameRow(a.item(r), b.item(r)))
-            return false;
-    return true;
-}
-
 const QString DiscardQuestion =
     QStringLiteral("編集中の内容は登録されていません。破棄して宜しいですか？");
 const QString ExitQuestion = QStringLiteral("終了しても宜しいですか？");
@@ -36,7 +20,7 @@ void frmMain::KeepAsSaved() {
 }
 
 bool frmMain::HasUnsavedEdits() const {
-    return !SameDescription(CurrentDescription(), KeptDescription);
+    return CurrentDescription() != KeptDescription;
 }
 
 bool frmMain::ConfirmDiscard() {

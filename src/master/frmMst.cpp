@@ -41,14 +41,6 @@ constexpr ControlSpec Buttons[] = {
     ControlSpec{"cmdCancel",  K::Button, "fraProc", 4620,  240, 1215,  435, u"キャンセル"},
 };
 // clang-format on
-
-// "１" to "３０", as the names are numbered on screen elsewhere.
-QString FullWidthNumber(int n) {
-    QString s = QString::number(n);
-    for (QChar& c : s)
-        c = QChar(c.unicode() - u'0' + u'０');
-    return s;
-}
 } // namespace
 
 frmMst::frmMst(const QString& masterFile, bool noticesOff, QWidget* parent)

@@ -1,5 +1,7 @@
 #include "rules/EditorLimits.h"
 
+#include "shared/TextProcs.h"
+
 #include <algorithm>
 
 int TitleLength(const QString& title) {
@@ -43,8 +45,7 @@ int RowWithOverlongLine(const Description& d) {
 }
 
 QString OverlongLineWarning(int row) {
-    const QString digits = QStringLiteral("１２３４５６７８９");
     return QStringLiteral("%1項目の内容に%2文字を超える行がある為、読み込めませんでした。")
-        .arg(digits.at(row - 1))
+        .arg(FullWidthNumber(row))
         .arg(ContentLineMaxLength);
 }

@@ -1,5 +1,7 @@
 #include "rules/SaveWarnings.h"
 
+#include "shared/TextProcs.h"
+
 namespace {
 
 const QString Refused = QStringLiteral("為、登録できませんでした。");
@@ -11,10 +13,10 @@ QString FieldName(const QString& key) {
         return QStringLiteral("タイトル");
     if (key == K::OnePoint)
         return QStringLiteral("ワンポイント");
-    const QString digits = QStringLiteral("１２３");
     for (Slot i : Slot::all())
         if (key == K::Gazou(i))
-            return QStringLiteral("画像") + digits.at(i.offset()) + QStringLiteral("のファイル名");
+            return QStringLiteral("画像") + FullWidthNumber(i.offset() + 1) +
+                   QStringLiteral("のファイル名");
     for (Row r : Row::all()) {
         if (key == K::Koumoku(r))
             return QStringLiteral("項目名");
@@ -43,47 +45,42 @@ QString TextOfKey(const QString& key, const Description& d) {
     return {};
 }
 
+// The file, not a text, is why the store refused.
+bool FileProblem(const StoreResult& r) {
+    return r.status == StoreResult::Status::WriteFailed || r.status == StoreResult::Status::Ok;
+}
+
+// The text for a refused store result; field and text name what held a
+// text that cannot stand on one line.
+QString RefusalText(const StoreResult& r, const QString& field, const QString& text) {
+    switch (r.status) {
+    case StoreResult::Status::Unrepresentable:
+        return QStringLiteral("保存できない文字「%1」が含まれている").arg(r.badChar) + Refused;
+    case StoreResult::Status::InvalidText:
+        return InvalidTextWarning(field, text);
+    case StoreResult::Status::Ok:
+    case StoreResult::Status::WriteFailed:
+        break;
+    }
+    return QStringLiteral("ファイルに書き込めなかった") + Refused;
+}
+
 } // namespace
 
 SaveWarning SaveWarningFor(const DescriptionSaveResult& result, const Description& d) {
     SaveWarning w;
-    w.focusKey = result.failedKey;
-    switch (result.store.status) {
-    case StoreResult::Status::Unrepresentable:
-        w.text = QStringLiteral("保存できない文字「%1」が含まれている").arg(result.store.badChar) +
-                 Refused;
-        break;
-    case StoreResult::Status::InvalidText:
-        w.text = InvalidTextWarning(FieldName(result.failedKey), TextOfKey(result.failedKey, d));
-        break;
-    case StoreResult::Status::Ok:
-    case StoreResult::Status::WriteFailed:
-        w.text = QStringLiteral("ファイルに書き込めなかった") + Refused;
-        w.focusKey.clear();
-        w.fileProblem = true;
-        break;
-    }
+    w.text = RefusalText(result.store, FieldName(result.failedKey), TextOfKey(result.failedKey, d));
+    w.fileProblem = FileProblem(result.store);
+    if (!w.fileProblem)
+        w.focusKey = result.failedKey;
     return w;
 }
 
 MasterSaveWarning MasterSaveWarningFor(const StoreResult& result, const MasterSlots& slots) {
     MasterSaveWarning w;
     const bool inSlot = result.pairIndex >= 0 && result.pairIndex < NameSlot::count;
-    if (inSlot)
+    if (inSlot && !FileProblem(result))
         w.focus = NameSlot::first + result.pairIndex;
-    switch (result.status) {
-    case StoreResult::Status::Unrepresentable:
-        w.text =
-            QStringLiteral("保存できない文字「%1」が含まれている").arg(result.badChar) + Refused;
-        return w;
-    case StoreResult::Status::InvalidText:
-        w.text = InvalidTextWarning(QStringLiteral("項目名"), inSlot ? slots[w.focus] : QString());
-        return w;
-    case StoreResult::Status::Ok:
-    case StoreResult::Status::WriteFailed:
-        break;
-    }
-    w.text = QStringLiteral("ファイルに書き込めなかった") + Refused;
-    w.focus = NameSlot::first;
+    w.text = RefusalText(result, QStringLiteral("項目名"), inSlot ? slots[w.focus] : QString());
     return w;
 }

@@ -10,14 +10,12 @@ struct ItemRow {
     QString Naiyou;  // content, lines separated by CR LF
     ColorValue KoumokuColor = ButtonFaceColor;
     ColorValue NaiyouColor = ButtonFaceColor;
+    bool operator==(const ItemRow&) const = default;
 };
 
 // One titled item description, as the editor holds it and a description file
 // stores it.
 struct Description {
-    static constexpr int ItemCount = Row::count;
-    static constexpr int GazouCount = Slot::count;
-
     QString Title;
     BySlot<QString> GazouFile; // empty: no picture
     QString OnePoint;
@@ -28,6 +26,7 @@ struct Description {
 
     ItemRow& item(Row r) { return Items[r]; }
     const ItemRow& item(Row r) const { return Items[r]; }
+    bool operator==(const Description&) const = default;
 };
 
 // Keys of a description section; NN is the number with two digits.

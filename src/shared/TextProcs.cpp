@@ -25,3 +25,11 @@ QString TrimSpaces(const QString& text) {
         --end;
     return text.mid(begin, end - begin);
 }
+
+QString FullWidthNumber(int n) {
+    QString s = QString::number(n);
+    for (QChar& c : s)
+        if (c.isDigit())
+            c = QChar(c.unicode() - u'0' + u'０');
+    return s;
+}

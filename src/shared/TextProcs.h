@@ -20,3 +20,7 @@ QString ReplaceText(const QString& text, const QString& find, const QString& rep
 // of the program uses this one rule.
 QString TrimSpaces(const QString& text);
 inline bool IsBlank(const QString& text) { return TrimSpaces(text).isEmpty(); }
+
+// A number in full-width digits, as the windows number rows, slots and boxes
+// (3 → "３", 30 → "３０").
+QString FullWidthNumber(int n);
