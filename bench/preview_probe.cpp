@@ -1,13 +1,12 @@
 // Time from a click on "プレビュー" to the page loaded, first and second
 // preview of one process. Prints "first_ms second_ms". Not linked with the
 // browser engine: it is loaded at the first preview, as in the program.
-// Driven by preview.py, beside bare_view_probe.
+// Driven by probes.py, beside bare_view_probe.
 #include "editor/frmMain.h"
 #include "output/BrowserEngine.h"
 #include "platform/FileListBox.h"
-#include "storage/FirstRunData.h"
 #include "shared/AppContext.h"
-#include "shared/VersionInfo.h"
+#include "storage/FirstRunData.h"
 
 #include <QApplication>
 #include <QDialog>

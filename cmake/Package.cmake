@@ -24,12 +24,9 @@ previews it and copies the title, the HTML or a picture's path to the
 clipboard. The windows are in Japanese.")
 # The libraries the linker sees are found by dpkg-shlibdeps; these it cannot
 # see: the Japanese font, the picture formats for thumbnails, Qt's own
-# Japanese texts.
+# Japanese texts (scripts/install-deps.sh installs the same for a build).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-ipafont-gothic, qt6-image-formats-plugins, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
-
-# Only the program's own files, not the tests' or benchmarks'.
-set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/")
 include(CPack)

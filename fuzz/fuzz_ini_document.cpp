@@ -2,6 +2,7 @@
 // without a crash or hang, in code page 932 and in UTF-8; a written value
 // reads back; a write changes nothing outside the one line it touches; a
 // delete removes one stored name and leaves every other section as it was.
+#include "FuzzChecks.h"
 #include "os/Cp932.h"
 #include "storage/IniDocument.h"
 #include "storage/TextEncoding.h"
@@ -10,11 +11,6 @@
 #include <cstdlib>
 
 namespace {
-
-void Check(bool ok) {
-    if (!ok)
-        std::abort();
-}
 
 // The bytes that differ between before and after, once their common prefix
 // and suffix are set aside.
@@ -27,22 +23,6 @@ QByteArray ChangedPart(const QByteArray& before, const QByteArray& after) {
            before[before.size() - 1 - s] == after[after.size() - 1 - s])
         ++s;
     return before.mid(p, before.size() - p - s);
-}
-
-// The loose name match, stated on decoded text: blanks at the ends aside,
-// ASCII letters in either case.
-QString Folded(const QString& s) {
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && (s[b] == u' ' || s[b] == u'\t'))
-        ++b;
-    while (e > b && (s[e - 1] == u' ' || s[e - 1] == u'\t'))
-        --e;
-    QString out = s.mid(b, e - b);
-    for (QChar& c : out)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 0x20);
-    return out;
 }
 
 // The section names as a plain walk of every line finds them: a "[" after

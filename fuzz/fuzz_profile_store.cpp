@@ -3,6 +3,7 @@
 // fixed pair is written and read back, and the section is deleted. Nothing
 // crashes; the written value reads back; every other section reads as it did;
 // the file keeps its encoding (a UTF-8 file stays UTF-8, a BOM stays).
+#include "FuzzChecks.h"
 #include "storage/IniDocument.h"
 #include "storage/ProfileStore.h"
 #include "storage/TextEncoding.h"
@@ -15,11 +16,6 @@
 
 namespace {
 
-void Check(bool ok) {
-    if (!ok)
-        std::abort();
-}
-
 // In TMPDIR, which run.sh points at a memory-backed folder it removes.
 const QString& FilePath() {
     static QTemporaryDir dir;
@@ -31,20 +27,6 @@ QByteArray Read(const QString& path) {
     QFile f(path);
     Check(f.open(QIODevice::ReadOnly));
     return f.readAll();
-}
-
-QString Folded(const QString& s) {
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && (s[b] == u' ' || s[b] == u'\t'))
-        ++b;
-    while (e > b && (s[e - 1] == u' ' || s[e - 1] == u'\t'))
-        --e;
-    QString out = s.mid(b, e - b);
-    for (QChar& c : out)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 0x20);
-    return out;
 }
 
 bool IsAscii(const QByteArray& b) {
