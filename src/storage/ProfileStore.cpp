@@ -6,6 +6,7 @@
 #include "TextEncoding.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <optional>
 
@@ -203,7 +204,18 @@ int GetSectionNames(QStringList& names, const QString& file) {
     if (!bytes)
         return 0;
     const FileText text(*bytes);
-    QStringList found = IniDocument(text.body(), text.codec()).sectionNames();
+    // Listed as the Windows profile functions list them: without the blanks
+    // at their ends that matching ignores, each such name once. Asking for a
+    // listed name still finds its section, since matching ignores them too.
+    QStringList found;
+    QSet<QString> seen;
+    for (const QString& stored : IniDocument(text.body(), text.codec()).sectionNames()) {
+        const QString name = TrimmedName(stored).toString();
+        if (!name.isEmpty() && !seen.contains(name)) {
+            seen.insert(name);
+            found.append(name);
+        }
+    }
     if (found.isEmpty())
         return 0;
     names = std::move(found);

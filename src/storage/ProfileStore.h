@@ -41,5 +41,6 @@ StoreResult PutIniValues(const QString& file, const QString& section,
 StoreResult DeleteSection(const QString& file, const QString& section);
 
 // Replaces names by the section names in file order and returns their count;
-// with none, returns 0 and leaves names as it was.
+// with none, returns 0 and leaves names as it was. A name is listed without
+// spaces and TABs at its ends, and once when several stored names list alike.
 int GetSectionNames(QStringList& names, const QString& file);

@@ -1,3 +1,4 @@
+#include "os/Cp932.h"
 #include "storage/DescriptionFile.h"
 #include "support/EditorFixture.h"
 #include "support/FileHelpers.h"
@@ -200,6 +201,33 @@ private Q_SLOTS:
         const Description d = ReadDescription(f.path("b.dat"), Hyoutan);
         QCOMPARE(d.item(3).Naiyou.count(QStringLiteral("\r\n")), 2);
         QCOMPARE(d.WakuColor, 0x000040);
+    }
+
+    void titleWithBlanksInItsBracketsIsListedTrimmed() {
+        // Written elsewhere: blanks inside the brackets, then the same title bare.
+        const QString file = f.path("t.dat");
+        const QByteArray bytes = Cp932::Encode(QStringLiteral(
+            "[ ◆題 ]\r\n項目01=●品名\r\n内容01=どんぐり\r\n[\t◆題]\r\n内容01=二つ目\r\n")).bytes;
+        WriteAll(file, bytes);
+        f.w->filSelFile->refresh();
+        f.w->filRegFile->refresh();
+        f.pickReference("t.dat");
+        QCOMPARE(f.w->lstTitle->count(), 1);
+        QCOMPARE(f.w->lstTitle->item(0)->text(), QStringLiteral("◆題"));
+        f.pickTitle(QStringLiteral("◆題"));
+        QCOMPARE(f.w->cboKoumoku[1]->currentText(), QStringLiteral("●品名"));
+        QCOMPARE(TextOf(f.w->txtNaiyou[1]), QStringLiteral("どんぐり"));
+        QCOMPARE(ReadAll(file), bytes);
+        // Saved back under the listed title: the same section, its header as it was.
+        f.pickRegistration("t.dat");
+        SetTextOf(f.w->txtNaiyou[1], QStringLiteral("くるみ"));
+        f.w->cmdAdd->click();
+        f.expect(FakePlatform::Notice, QStringLiteral("登録しました。"));
+        const QByteArray saved = ReadAll(file);
+        QVERIFY(saved.startsWith(Cp932::Encode(QStringLiteral("[ ◆題 ]\r\n")).bytes));
+        QCOMPARE(saved.count('['), 2);
+        QCOMPARE(GetIniValue(file, QStringLiteral(" ◆題 "), QStringLiteral("内容01"), {}), QStringLiteral("くるみ"));
+        QCOMPARE(GetIniValue(file, QStringLiteral("\t◆題"), QStringLiteral("内容01"), {}), QStringLiteral("二つ目"));
     }
 
     void refusedSavesLeaveTheFile_data() {
