@@ -50,3 +50,6 @@ add_test(NAME install_and_start
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install/install_and_start.sh ${CMAKE_BINARY_DIR}
                  $<TARGET_FILE:tst_PreviewLoading>)
 set_tests_properties(install_and_start PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+# The program itself, for the answers to a wrong command line without a display.
+target_compile_definitions(tst_DataFolder PRIVATE KOROPOTTO_PROGRAM="$<TARGET_FILE:koropotto>")
+add_dependencies(tst_DataFolder koropotto)

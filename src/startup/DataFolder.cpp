@@ -13,8 +13,13 @@
 QString PerUserDataPath() {
     // The same folder as AppDataLocation for the application "koropotto" with
     // no organisation, without depending on the application object's names.
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/koropotto/Data");
+    // A relative XDG_DATA_HOME is invalid by the base-directory rules and is
+    // ignored; Qt would take it against the current folder.
+    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    const QString base = !xdg.isEmpty() && QDir::isRelativePath(xdg)
+                             ? QDir::homePath() + QStringLiteral("/.local/share")
+                             : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return base + QStringLiteral("/koropotto/Data");
 }
 
 DataFolder ChooseDataFolder(const QString& programFolder, const QString& requested) {
