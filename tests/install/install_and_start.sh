@@ -30,6 +30,9 @@ bin=$dest/usr/bin/koropotto
 [ -x "$bin" ] || fail "no program at usr/bin/koropotto"
 library=$(find "$dest/usr/lib" -name libkoropotto_preview.so)
 [ -n "$library" ] || fail "no preview library under usr/lib"
+# Every installed file, the program and the preview library included.
+bash "$(dirname "$0")/no_placeholder_address.sh" "$dest" >/dev/null || fail "a placeholder address is installed"
+echo "ok: no placeholder address in the installed files"
 # The installed metadata, desktop entry and icon as AppStream sees them together.
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate-tree --no-net "$dest" >"$work/out" 2>&1 || { cat "$work/out"; fail "appstreamcli validate-tree"; }
