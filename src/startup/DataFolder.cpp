@@ -8,7 +8,6 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <cstring>
 
 QString PerUserDataPath() {
     // The same folder as AppDataLocation for the application "koropotto" with
@@ -49,7 +48,7 @@ bool CreateParentFolders(const QString& path, QString* reason) {
         if (entry.kind == FileSystemCalls::Kind::Folder) {
             continue;
         } else if (entry.kind != FileSystemCalls::Kind::Missing && entry.why.isEmpty()) {
-            why = QString::fromLocal8Bit(std::strerror(last ? EEXIST : ENOTDIR));
+            why = SystemReason(last ? EEXIST : ENOTDIR);
         } else if (last) {
             return true; // the folder itself is built whole elsewhere
         } else if (fs.createPrivateFolder(part, why)) {

@@ -19,6 +19,7 @@ using IniPair = QPair<QString, QString>; // key, value
 struct IniSection {
     bool found = false;
     QList<IniPair> pairs; // file order
+    QString unreadable;   // why the file exists but could not be read; else empty
     // The stored value, or def when the key is missing. An empty stored value
     // stays empty. The key matches as in the file: exactly, else loosely.
     QString value(const QString& key, const QString& def = {}) const;

@@ -247,14 +247,15 @@ private Q_SLOTS:
             QFile::setPermissions(f.path("サンプル.dat"), QFileDevice::ReadOwner);
         f.w->cmdAdd->click();
         if (where == "readonly") {
-            f.expect(FakePlatform::Warning, QStringLiteral("ファイルに書き込めなかった為、登録できませんでした。"));
+            f.expect(FakePlatform::Warning,
+                     QStringLiteral("ファイルに書き込めなかった為、登録できませんでした。\r\n（読み込み専用のファイルです）"));
             QCOMPARE(QApplication::focusWidget(), f.w->filRegFile);
             QFile::setPermissions(f.path("サンプル.dat"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         } else if (where == "title") {
-            f.expect(FakePlatform::Warning, QStringLiteral("保存できない文字「😀」が含まれている為、登録できませんでした。"));
+            f.expect(FakePlatform::Warning, QStringLiteral("タイトルに保存できない文字「😀」が含まれている為、登録できませんでした。"));
             QCOMPARE(QApplication::focusWidget(), f.w->txtTitle);
         } else {
-            f.expect(FakePlatform::Warning, QStringLiteral("保存できない文字「한」が含まれている為、登録できませんでした。"));
+            f.expect(FakePlatform::Warning, QStringLiteral("８項目の内容に保存できない文字「한」が含まれている為、登録できませんでした。"));
             QCOMPARE(QApplication::focusWidget(), f.w->txtNaiyou[8]);
             // Row 8 was scrolled into view to take the focus.
             const QRect row = f.w->txtNaiyou[8]->geometry().translated(f.w->fraNaiyou->pos());
@@ -457,8 +458,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("row"); // 0: the title
         QTest::addColumn<QString>("warning");
         QTest::newRow("title") << 0 << QStringLiteral("タイトルに改行が含まれている為、登録できませんでした。");
-        QTest::newRow("item name row 2") << 2 << QStringLiteral("項目名に改行が含まれている為、登録できませんでした。");
-        QTest::newRow("item name row 8, hidden") << 8 << QStringLiteral("項目名に改行が含まれている為、登録できませんでした。");
+        QTest::newRow("item name row 2") << 2 << QStringLiteral("２項目の項目名に改行が含まれている為、登録できませんでした。");
+        QTest::newRow("item name row 8, hidden") << 8 << QStringLiteral("８項目の項目名に改行が含まれている為、登録できませんでした。");
     }
     void pastedLineBreakNamesTheControl() {
         QFETCH(int, row);

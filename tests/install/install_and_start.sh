@@ -120,7 +120,7 @@ echo "ok: Data beside a copied program is used in place; one copy per data folde
 # reason (stderr too, since the box waits for a click nobody can give here).
 status=0
 (cd "$dest/usr/bin" && as_user "$h" timeout 5 "$bin" --data "$dest/usr/share/koropotto/Data") >"$work/out" 2>&1 || status=$?
-grep -q "データフォルダを作成できませんでした。 $dest/usr/share/koropotto/Data Permission denied" "$work/out" ||
+grep -q "データフォルダを作成できませんでした。 $dest/usr/share/koropotto/Data 許可がありません" "$work/out" ||
   { cat "$work/out"; fail "no warning with the reason for an unwritable --data"; }
 [ ! -e "$dest/usr/share/koropotto" ] || fail "something was created under an unwritable folder"
 echo "ok: an unwritable --data is refused with the system's reason"

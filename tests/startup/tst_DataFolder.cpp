@@ -111,9 +111,9 @@ private Q_SLOTS:
     void reportsTheSystemsReason_data() {
         QTest::addColumn<QString>("file");   // made a plain file first
         QTest::addColumn<QString>("target");
-        QTest::addColumn<QString>("reason"); // strerror in the C locale
-        QTest::newRow("the folder is a file") << "Data" << "Data" << "File exists";
-        QTest::newRow("a folder on the way is a file") << "shop" << "shop/Data" << "Not a directory";
+        QTest::addColumn<QString>("reason"); // as the seller reads it
+        QTest::newRow("the folder is a file") << "Data" << "Data" << "同じ名前のものが既にあります";
+        QTest::newRow("a folder on the way is a file") << "shop" << "shop/Data" << "フォルダではありません";
     }
     void reportsTheSystemsReason() {
         QFETCH(QString, file);
@@ -138,7 +138,7 @@ private Q_SLOTS:
         const bool made = CreateParentFolders(root.filePath("x/Data"), &reason);
         ::umount(mnt.constData());
         QVERIFY(!made);
-        QCOMPARE(reason, QStringLiteral("Read-only file system"));
+        QCOMPARE(reason, QStringLiteral("読み込み専用のファイルシステムです"));
     }
 
     void commandLine_data() {
