@@ -41,6 +41,12 @@ koropotto_test(tst_EditorRules SOURCES rules/tst_EditorRules.cpp LIBS koropotto_
 koropotto_test(tst_ModalHelper SOURCES support/tst_ModalHelper.cpp LIBS Qt6::Widgets)
 koropotto_test(tst_PreviewContent SOURCES output/tst_PreviewContent.cpp LIBS ${PREVIEW_LIBS} Qt6::Network)
 koropotto_test(tst_TopMost SOURCES platform/tst_TopMost.cpp LIBS ${UI_LIBS})
+koropotto_test(tst_Fonts SOURCES platform/tst_Fonts.cpp LIBS ${UI_LIBS})
+foreach(fonts ms-alias noto-only)
+  add_test(NAME tst_Fonts_${fonts} COMMAND tst_Fonts)
+  set_tests_properties(tst_Fonts_${fonts} PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;FONTCONFIG_FILE=${CMAKE_CURRENT_SOURCE_DIR}/fixtures/fonts/${fonts}.conf")
+endforeach()
 # The same on a build without xcb: the platform files compiled here, where the
 # xcb switch is off, and nothing linked against libxcb.
 set(SRC ${CMAKE_SOURCE_DIR}/src)
