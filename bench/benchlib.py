@@ -52,17 +52,18 @@ class Xvfb:
         self.proc.wait(timeout=10)
 
 
-def interleaved(runs, first, second):
-    """Calls first() and second() runs times each, alternating which goes
-    first, after one pair that is not counted. Returns both lists."""
-    first(), second()
-    a, b = [], []
+def interleaved(runs, *calls):
+    """Calls each of calls runs times, turn by turn, the order of a turn
+    rotating (forwards, then backwards), after one turn that is not counted.
+    Returns one list of results per call."""
+    for call in calls:
+        call()
+    results = [[] for _ in calls]
+    order = list(range(len(calls)))
     for i in range(runs):
-        if i % 2 == 0:
-            a.append(first()), b.append(second())
-        else:
-            b.append(second()), a.append(first())
-    return a, b
+        for k in (order if i % 2 == 0 else order[::-1]):
+            results[k].append(calls[k]())
+    return results
 
 
 def link_or_copy(source, target):
@@ -74,11 +75,13 @@ def link_or_copy(source, target):
 
 class Row:
     """One figure: per-run values (ratios, or MiB over a budget), the target
-    and what the medians were in plain units."""
+    and what the medians were in plain units; second: (floor, ratios) against
+    a second floor, shown beside the first without a target."""
 
-    def __init__(self, figure, floor, values, limit, kind="ratio", detail=""):
+    def __init__(self, figure, floor, values, limit, kind="ratio", detail="", second=None):
         self.figure, self.floor, self.values = figure, floor, values
         self.limit, self.kind, self.detail = limit, kind, detail
+        self.second = second
 
     def met(self):
         return bool(self.values) and None not in self.values and \
@@ -94,6 +97,13 @@ class Row:
         if self.kind == "ratio":
             return f"{lo:.2f} / {mid:.2f} / {hi:.2f}"
         return f"{lo:+.2f} / {mid:+.2f} / {hi:+.2f} MiB"
+
+    def second_spread(self):
+        if not self.second:
+            return "-"
+        floor, values = self.second
+        lo, mid, hi = min(values), statistics.median(values), max(values)
+        return f"{lo:.2f} / {mid:.2f} / {hi:.2f} ({floor})"
 
 
 def ratios(ops, floors):

@@ -15,11 +15,12 @@ GROUPS = {"startup": startup.figures, "store": probes.store, "lists": probes.lis
 
 def table(title, rows):
     print(f"\n### {title}\n")
-    print("| figure | floor | ratio min / median / max | target | met | program / floor (medians) |")
-    print("|---|---|---|---|---|---|")
+    print("| figure | floor | ratio min / median / max | target | met | "
+          "against a second floor | program / floor (medians) |")
+    print("|---|---|---|---|---|---|---|")
     for r in rows:
         print(f"| {r.figure} | {r.floor} | {r.spread()} | {r.target()} | "
-              f"{'yes' if r.met() else 'no'} | {r.detail} |")
+              f"{'yes' if r.met() else 'no'} | {r.second_spread()} | {r.detail} |")
     sys.stdout.flush()
 
 

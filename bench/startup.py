@@ -1,10 +1,14 @@
 """Start-up to the main window painted: the program, copied into a folder of
-its own with its Data folder beside it, beside a bare window with a menu bar;
-both watched by the preloaded shown_hook and ended by it the same way."""
+its own with its Data folder beside it, against the same window in plain Qt
+widgets (built from the program's layout tables, a splash first, the same
+lists filled), and beside it a bare window with a menu bar; all watched by
+the preloaded shown_hook and ended by it the same way."""
 import glob, os, shutil, subprocess, time
 
 from benchlib import Row, Xvfb, interleaved, link_or_copy, med, ratios
 
+FIRST_RUN_FILES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                               "fixtures", "first-run")
 CASES = [  # figure, platform, data
     ("start-up, offscreen", "offscreen", "sample"),
     ("start-up, offscreen, first run", "offscreen", "first"),
@@ -78,20 +82,29 @@ def figures(ctx):
                     fresh()
                 return once(ctx, [os.path.join(program_folder, "koropotto")], env)
 
+            def plain():
+                if data == "first":
+                    fresh()
+                return once(ctx, [ctx.exe("bench", "plain_window"),
+                                  os.path.join(program_folder, "Data"), FIRST_RUN_FILES], env)
+
             def bare():
                 if data == "first":
                     fresh()
                 return once(ctx, [ctx.exe("bench", "bare_window")], env)
 
             # Cheap runs: twice as many, since a start-up is the easiest to disturb.
-            p, b = interleaved(2 * ctx.runs, program, bare)
+            p, q, b = interleaved(2 * ctx.runs, program, plain, bare)
             engine = " — the browser engine was loaded" if any(r[2] for r in p) else ""
-            detail = (f"{med([r[0] for r in p]):.1f} / {med([r[0] for r in b]):.1f} ms, "
-                      f"peak {med([r[1] for r in p]):.0f} / {med([r[1] for r in b]):.0f} MiB"
-                      + engine)
-            floor = "bare window with a menu bar"
-            rows.append(Row(figure, floor, ratios([r[0] for r in p], [r[0] for r in b]), 1.3,
-                            detail=detail))
+            ms = [med([r[0] for r in x]) for x in (p, q, b)]
+            mib = [med([r[1] for r in x]) for x in (p, q, b)]
+            detail = (f"{ms[0]:.1f} / {ms[1]:.1f} / {ms[2]:.1f} ms, "
+                      f"peak {mib[0]:.0f} / {mib[1]:.0f} / {mib[2]:.0f} MiB "
+                      "(program / plain / bare)" + engine)
+            floor = "the same window in plain Qt widgets"
+            rows.append(Row(figure, floor, ratios([r[0] for r in p], [r[0] for r in q]), 1.1,
+                            detail=detail,
+                            second=("bare window", ratios([r[0] for r in p], [r[0] for r in b]))))
             shutil.rmtree(folder, ignore_errors=True)
     finally:
         if xvfb:

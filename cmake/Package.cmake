@@ -1,7 +1,7 @@
 # The Debian package: cpack -G DEB in the build folder (scripts/package.sh).
 set(CPACK_PACKAGE_NAME koropotto)
 set(CPACK_PACKAGE_VENDOR "ころぽっと開発チーム")
-set(CPACK_PACKAGE_CONTACT "ころぽっと開発チーム <koropotto@example.com>")
+set(CPACK_PACKAGE_CONTACT "${KOROPOTTO_MAINTAINER}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "item descriptions for auction listings, copied as HTML")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -13,7 +13,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.example.com/koropotto/")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${KOROPOTTO_HOMEPAGE}")
 # The summary above becomes the first line; this the long description.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Koropotto (ころぽっと) helps a seller on the Yahoo! Auctions Japan site

@@ -36,10 +36,25 @@ bool IsAscii(const QByteArray& b) {
     return true;
 }
 
+// Every distinct name as stored, decoded: GetSectionNames lists these
+// without their end blanks, each such name once.
 QStringList Names(const QString& path) {
-    QStringList names;
-    GetSectionNames(names, path);
-    return names;
+    const FileText text(Read(path));
+    const QStringList stored = IniDocument(text.body(), text.codec()).sectionNames();
+    QStringList listed;
+    for (const QString& n : stored) {
+        qsizetype from = 0, to = n.size();
+        while (from < to && (n[from] == u' ' || n[from] == u'\t'))
+            ++from;
+        while (to > from && (n[to - 1] == u' ' || n[to - 1] == u'\t'))
+            --to;
+        if (to > from && !listed.contains(n.mid(from, to - from)))
+            listed.append(n.mid(from, to - from));
+    }
+    QStringList got;
+    GetSectionNames(got, path);
+    Check(got == listed);
+    return stored;
 }
 
 } // namespace

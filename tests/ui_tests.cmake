@@ -27,6 +27,10 @@ set_tests_properties(tst_SmallScreen PROPERTIES ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/fixtures/screens/small.json;LC_ALL=C.UTF-8")
 koropotto_test(tst_Output SOURCES output/tst_Output.cpp LIBS ${PREVIEW_LIBS})
 koropotto_test(tst_Preview SOURCES output/tst_Preview.cpp LIBS ${PREVIEW_LIBS})
+# Under a Japanese locale the engine's own default face is a Mincho one.
+add_test(NAME tst_Preview_Japanese COMMAND tst_Preview pageShowsAGothicFace)
+set_tests_properties(tst_Preview_Japanese PROPERTIES TIMEOUT 300 ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen;LC_ALL=ja_JP.UTF-8;LANG=ja_JP.UTF-8")
 koropotto_test(tst_EndToEnd SOURCES output/tst_EndToEnd.cpp LIBS ${PREVIEW_LIBS})
 # The one test of the plugin as the program loads it: from the file beside
 # the executable (and, in install_and_start, from the installed library folder).
@@ -37,6 +41,12 @@ koropotto_test(tst_EditorRules SOURCES rules/tst_EditorRules.cpp LIBS koropotto_
 koropotto_test(tst_ModalHelper SOURCES support/tst_ModalHelper.cpp LIBS Qt6::Widgets)
 koropotto_test(tst_PreviewContent SOURCES output/tst_PreviewContent.cpp LIBS ${PREVIEW_LIBS} Qt6::Network)
 koropotto_test(tst_TopMost SOURCES platform/tst_TopMost.cpp LIBS ${UI_LIBS})
+koropotto_test(tst_Fonts SOURCES platform/tst_Fonts.cpp LIBS ${UI_LIBS})
+foreach(fonts ms-alias noto-only)
+  add_test(NAME tst_Fonts_${fonts} COMMAND tst_Fonts)
+  set_tests_properties(tst_Fonts_${fonts} PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;FONTCONFIG_FILE=${CMAKE_CURRENT_SOURCE_DIR}/fixtures/fonts/${fonts}.conf")
+endforeach()
 # The same on a build without xcb: the platform files compiled here, where the
 # xcb switch is off, and nothing linked against libxcb.
 set(SRC ${CMAKE_SOURCE_DIR}/src)
@@ -50,3 +60,6 @@ add_test(NAME install_and_start
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install/install_and_start.sh ${CMAKE_BINARY_DIR}
                  $<TARGET_FILE:tst_PreviewLoading>)
 set_tests_properties(install_and_start PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+# The program itself, for the answers to a wrong command line without a display.
+target_compile_definitions(tst_DataFolder PRIVATE KOROPOTTO_PROGRAM="$<TARGET_FILE:koropotto>")
+add_dependencies(tst_DataFolder koropotto)

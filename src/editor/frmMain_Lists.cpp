@@ -1,6 +1,8 @@
 // The reference and registration file lists and the title list: listing,
 // creating and deleting description files and titles.
 #include "rules/FileNames.h"
+#include "rules/SaveWarnings.h"
+#include "os/FileSystemCalls.h"
 #include "editor/frmMain.h"
 #include "platform/FileListBox.h"
 #include "platform/ListBox.h"
@@ -53,8 +55,9 @@ void frmMain::cmdDelFile_Click() {
     if (name.isEmpty()) {
         Warn(QStringLiteral("削除するファイルを選択して下さい。"));
     } else if (Platform().question(this, QStringLiteral("このファイルを削除しても宜しいですか？"))) {
-        if (!QFile::remove(App.DataPath + u'/' + name)) {
-            Warn(QStringLiteral("ファイルを削除できませんでした。"));
+        QString why;
+        if (!FileSystem().remove(App.DataPath + u'/' + name, why)) {
+            Warn(WithSystemReason(QStringLiteral("ファイルを削除できませんでした。"), why));
         } else {
             filSelFile->refresh();
             lstTitle->clear();
@@ -70,8 +73,8 @@ void frmMain::cmdDelTitle_Click() {
     if (title.isEmpty()) {
         Warn(QStringLiteral("削除するタイトルを選択して下さい。"));
     } else if (Platform().question(this, QStringLiteral("このタイトルを削除しても宜しいですか？"))) {
-        if (!DeleteSection(ReferencePath(), title)) {
-            Warn(QStringLiteral("タイトルを削除できませんでした。"));
+        if (const StoreResult r = DeleteSection(ReferencePath(), title); !r) {
+            Warn(WithSystemReason(QStringLiteral("タイトルを削除できませんでした。"), r.reason));
         } else {
             filSelFile_Click();
             Notice(QStringLiteral("削除しました。"));

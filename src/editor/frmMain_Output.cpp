@@ -2,6 +2,7 @@
 #include "editor/frmMain.h"
 #include "rules/HtmlBuilder.h"
 #include "rules/OutputTexts.h"
+#include "rules/SaveWarnings.h"
 #include "storage/PreviewFile.h"
 #include "output/PreviewWindow.h"
 #include "platform/Platform.h"
@@ -28,8 +29,8 @@ void frmMain::cmdView_Click() {
     if (!HasNaiyou())
         return;
     const QString html = MakeHtml(CurrentDescription());
-    if (!WritePreviewFile(App.PreviewFile, html)) {
-        Warn(QStringLiteral("プレビューファイルを作成できませんでした。"));
+    if (const StoreResult r = WritePreviewFile(App.PreviewFile, html); !r) {
+        Warn(WithSystemReason(QStringLiteral("プレビューファイルを作成できませんでした。"), r.reason));
         return;
     }
     QString why;

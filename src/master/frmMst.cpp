@@ -10,6 +10,7 @@
 #include "storage/MasterFile.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,9 +86,23 @@ void frmMst::showEvent(QShowEvent* e) {
 }
 
 void frmMst::Form_Activate() {
-    const MasterSlots slots = ReadMasterSlots(masterFile_);
+    QString unreadable;
+    const MasterSlots slots = ReadMasterSlots(masterFile_, &unreadable);
     for (NameSlot n : NameSlot::all())
         txtKoumoku[n]->setText(slots[n]);
+    if (unreadable.isEmpty())
+        return;
+    // The names it holds are unknown: saving thirty boxes over it could
+    // only lose them, so nothing here can be saved until it reads again.
+    for (QLineEdit* t : txtKoumoku)
+        t->setReadOnly(true);
+    cmdReg->setEnabled(false);
+    const QString cannot = QStringLiteral("項目マスタのファイルを読み込めませんでした。") + CrLf +
+                           QDir::toNativeSeparators(masterFile_);
+    Platform().warning(this,
+                       WithSystemReason(cannot, unreadable) + CrLf +
+                           QStringLiteral("ファイルはそのまま残し、ここでは登録できません。"),
+                       WarningCaption);
 }
 
 void frmMst::cmdReg_Click() {

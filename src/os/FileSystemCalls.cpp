@@ -12,7 +12,7 @@
 namespace {
 
 QString Reason(int code) {
-    return QString::fromLocal8Bit(std::strerror(code));
+    return SystemReason(code);
 }
 
 FileSystemCalls::Kind KindOf(const struct stat& st) {
@@ -223,4 +223,29 @@ FileSystemCalls& FileSystem() {
 
 void SetFileSystemCalls(FileSystemCalls* calls) {
     current = calls;
+}
+
+QString SystemReason(int error) {
+    // The windows speak Japanese while the system's own texts follow the
+    // locale, usually English (C.UTF-8).
+    switch (error) {
+    case ENOSPC: return QStringLiteral("デバイスに空き領域がありません");
+    case EACCES: return QStringLiteral("許可がありません");
+    case EPERM: return QStringLiteral("操作が許可されていません");
+    case EROFS: return QStringLiteral("読み込み専用のファイルシステムです");
+    case EDQUOT: return QStringLiteral("ディスクの使用量の制限を超えました");
+    case EFBIG: return QStringLiteral("ファイルが大きすぎます");
+    case EIO: return QStringLiteral("入出力エラーが起きました");
+    case ENOENT: return QStringLiteral("ファイルまたはフォルダがありません");
+    case ENOTDIR: return QStringLiteral("フォルダではありません");
+    case EISDIR: return QStringLiteral("フォルダです");
+    case EEXIST: return QStringLiteral("同じ名前のものが既にあります");
+    case ENAMETOOLONG: return QStringLiteral("ファイル名が長すぎます");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("開いているファイルが多すぎます");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("使用中です");
+    case ELOOP: return QStringLiteral("シンボリックリンクが多すぎます");
+    default: return QString::fromLocal8Bit(std::strerror(error));
+    }
 }

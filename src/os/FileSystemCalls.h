@@ -63,6 +63,10 @@ class FileSystemCalls {
     virtual qint64 read(Handle h, char* data, qint64 size, QString& why) = 0;
 };
 
+// Why a call failed, as the seller reads it: the common reasons in Japanese,
+// any other in the system's own words. error is a C errno value.
+QString SystemReason(int error);
+
 // The table in use: the system's own unless a test has put another in place.
 FileSystemCalls& FileSystem();
 // Puts calls in place of the system's; nullptr puts the system's back.

@@ -97,6 +97,11 @@ void frmBrowser::Form_Load(const QString& previewFile, LinkOpener openLink) {
     QWebEngineSettings* s = page->settings();
     s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    // The listing page and buyers' browsers show such a description in a
+    // Gothic face; the engine's default is a serif one (Mincho for Japanese).
+    const QString gothic = PGothic(9).families().value(0);
+    s->setFontFamily(QWebEngineSettings::StandardFont, gothic);
+    s->setFontFamily(QWebEngineSettings::SansSerifFont, gothic);
     brwWebBrowser->setPage(page);
     connect(page, &QWebEnginePage::loadFinished, this, &frmBrowser::loadFinished);
 

@@ -27,20 +27,26 @@ void Place(QWidget* w, int left, int top, int width, int height) {
 }
 
 namespace {
-// The first of the families that is installed, asked once: a family that is
-// missing sends every font lookup through fontconfig's costly fallback sort.
+// The first of the families that is installed, looked up once in the list
+// of installed families: a family that is missing sends every font lookup
+// through fontconfig's costly fallback sort. hasFamily() is no help: it first
+// runs each name through fontconfig's substitution rules (a fifth of start-up
+// for the two MS names), and calls a name present that only an alias rule
+// knows.
 QStringList Installed(const QStringList& wanted) {
+    const QStringList installed = QFontDatabase::families();
     for (const QString& family : wanted)
-        if (QFontDatabase::hasFamily(family))
+        if (installed.contains(family, Qt::CaseInsensitive))
             return {family};
     return wanted;
 }
 } // namespace
 
 QFont PGothic(double points, bool bold) {
+    // An MS font is listed under its English name.
     static const QStringList families = Installed(
-        {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-         QStringLiteral("Noto Sans CJK JP")});
+        {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
+         QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")});
     QFont f;
     f.setFamilies(families);
     f.setPointSizeF(points);
@@ -50,7 +56,7 @@ QFont PGothic(double points, bool bold) {
 
 QFont Gothic(double points) {
     static const QStringList families =
-        Installed({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"),
+        Installed({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"),
                    QStringLiteral("Noto Sans Mono CJK JP")});
     QFont f;
     f.setFamilies(families);

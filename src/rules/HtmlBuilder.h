@@ -1,11 +1,12 @@
 #pragma once
 
 #include "shared/Description.h"
+#include "version.h"
 
 #include <QString>
 
 // The address the credit line links to and the version window shows.
-inline const QString HomePageUrl = QStringLiteral("http://www.example.com/koropotto/");
+inline const QString HomePageUrl = QStringLiteral(KOROPOTTO_HOMEPAGE);
 
 // "#RRGGBB" from the low 24 bits of a 0x00BBGGRR value; the high byte (a
 // system colour's flag) is ignored.

@@ -19,21 +19,52 @@ QString FieldName(const QString& key) {
                    QStringLiteral("のファイル名");
     for (Row r : Row::all()) {
         if (key == K::Koumoku(r))
-            return QStringLiteral("項目名");
+            return FullWidthNumber(r.number()) + QStringLiteral("項目の項目名");
         if (key == K::Naiyou(r))
-            return QStringLiteral("内容");
+            return FullWidthNumber(r.number()) + QStringLiteral("項目の内容");
     }
     return QStringLiteral("枠の設定");
 }
 
-// A text the store refused as it stands: a line break, the usual case, is
-// named as such.
-QString InvalidTextWarning(const QString& field, const QString& text) {
-    const bool lineBreak = text.contains(u'\r') || text.contains(u'\n');
-    return field +
-           (lineBreak ? QStringLiteral("に改行が含まれている")
-                      : QStringLiteral("に保存できない文字が含まれている")) +
+// A character as it shows, or by its code point where it would show as
+// nothing or as something else: controls, format characters, blanks other
+// than the space, line and paragraph separators, marks standing alone,
+// surrogates, private and unassigned code points.
+QString CharacterName(const QString& ch) {
+    char32_t c = ch.isEmpty() ? 0 : ch.at(0).unicode();
+    if (ch.size() == 2 && ch.at(0).isHighSurrogate() && ch.at(1).isLowSurrogate())
+        c = QChar::surrogateToUcs4(ch.at(0), ch.at(1));
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+        return QStringLiteral("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0');
+    default:
+        return ch;
+    }
+}
+
+QString BadCharacterWarning(const QString& field, const QString& ch) {
+    return field + QStringLiteral("に保存できない文字「%1」が含まれている").arg(CharacterName(ch)) +
            Refused;
+}
+
+// A text the store refused as it stands: a line break, the usual case, is
+// named as such, a NUL by its code point.
+QString InvalidTextWarning(const QString& field, const QString& text) {
+    if (text.contains(u'\r') || text.contains(u'\n'))
+        return field + QStringLiteral("に改行が含まれている") + Refused;
+    if (text.contains(QChar(0)))
+        return BadCharacterWarning(field, QString(QChar(0)));
+    return field + QStringLiteral("に保存できない文字が含まれている") + Refused;
 }
 
 QString TextOfKey(const QString& key, const Description& d) {
@@ -55,14 +86,14 @@ bool FileProblem(const StoreResult& r) {
 QString RefusalText(const StoreResult& r, const QString& field, const QString& text) {
     switch (r.status) {
     case StoreResult::Status::Unrepresentable:
-        return QStringLiteral("保存できない文字「%1」が含まれている").arg(r.badChar) + Refused;
+        return BadCharacterWarning(field, r.badChar);
     case StoreResult::Status::InvalidText:
         return InvalidTextWarning(field, text);
     case StoreResult::Status::Ok:
     case StoreResult::Status::WriteFailed:
         break;
     }
-    return QStringLiteral("ファイルに書き込めなかった") + Refused;
+    return WithSystemReason(QStringLiteral("ファイルに書き込めなかった") + Refused, r.reason);
 }
 
 } // namespace
@@ -81,6 +112,12 @@ MasterSaveWarning MasterSaveWarningFor(const StoreResult& result, const MasterSl
     const bool inSlot = result.pairIndex >= 0 && result.pairIndex < NameSlot::count;
     if (inSlot && !FileProblem(result))
         w.focus = NameSlot::first + result.pairIndex;
-    w.text = RefusalText(result, QStringLiteral("項目名"), inSlot ? slots[w.focus] : QString());
+    const QString field = inSlot ? FullWidthNumber(w.focus.number()) + QStringLiteral("番目の項目名")
+                                 : QStringLiteral("項目名");
+    w.text = RefusalText(result, field, inSlot ? slots[w.focus] : QString());
     return w;
+}
+
+QString WithSystemReason(const QString& warning, const QString& reason) {
+    return reason.isEmpty() ? warning : warning + CrLf + QStringLiteral("（") + reason + QStringLiteral("）");
 }

@@ -27,3 +27,7 @@ struct MasterSaveWarning {
 
 // The warning for a failed WriteMasterSlots(file, slots).
 MasterSaveWarning MasterSaveWarningFor(const StoreResult& result, const MasterSlots& slots);
+
+// A warning about a failed write with the system's reason after it, on a line
+// of its own in full-width brackets; the warning alone when there is none.
+QString WithSystemReason(const QString& warning, const QString& reason);

@@ -5,6 +5,8 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+#include <algorithm>
+
 CommandLine ParseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     // "-platform offscreen" is one of Qt's options, never seven short ones.
@@ -60,4 +62,41 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         result.DataFolder = parser.value(data);
     }
     return result;
+}
+
+QStringList WithoutQtOptions(const QStringList& arguments) {
+    // Those of the application object, the widgets and the X platform (Qt 6).
+    static const QStringList withValue{
+        QStringLiteral("platform"),   QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"), QStringLiteral("plugin"),
+        QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
+        QStringLiteral("qwindowtitle"), QStringLiteral("session"),
+        QStringLiteral("style"),      QStringLiteral("stylesheet"),
+        QStringLiteral("display"),    QStringLiteral("geometry"),
+        QStringLiteral("title"),      QStringLiteral("icon"),
+        QStringLiteral("name"),       QStringLiteral("visual")};
+    static const QStringList alone{QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                                   QStringLiteral("nograb"), QStringLiteral("dograb"),
+                                   QStringLiteral("testability")};
+    static const QStringList joined{QStringLiteral("style="), QStringLiteral("stylesheet="),
+                                    QStringLiteral("qmljsdebugger=")};
+    QStringList left;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (i == 0 || !a.startsWith(u'-')) {
+            left.append(a);
+            continue;
+        }
+        const QString word = a.mid(a.startsWith(QStringLiteral("--")) ? 2 : 1);
+        if (withValue.contains(word)) {
+            ++i; // its value, when there is one
+            continue;
+        }
+        const bool qts = alone.contains(word) ||
+                         std::any_of(joined.begin(), joined.end(),
+                                     [&](const QString& j) { return word.startsWith(j); });
+        if (!qts)
+            left.append(a);
+    }
+    return left;
 }

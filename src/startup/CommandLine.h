@@ -16,3 +16,9 @@ struct CommandLine {
 // anything the reading found wrong, so that they answer even before Qt has
 // taken its own options out.
 CommandLine ParseCommandLine(const QStringList& arguments);
+
+// The arguments without the options that Qt's application object takes for
+// itself (-platform NAME, -style NAME, -reverse, ...; also with "--"), as it
+// takes them out: reading what is left tells a wrong command line before
+// anything needs a display.
+QStringList WithoutQtOptions(const QStringList& arguments);

@@ -8,13 +8,17 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <cstring>
 
 QString PerUserDataPath() {
     // The same folder as AppDataLocation for the application "koropotto" with
     // no organisation, without depending on the application object's names.
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/koropotto/Data");
+    // A relative XDG_DATA_HOME is invalid by the base-directory rules and is
+    // ignored; Qt would take it against the current folder.
+    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    const QString base = !xdg.isEmpty() && QDir::isRelativePath(xdg)
+                             ? QDir::homePath() + QStringLiteral("/.local/share")
+                             : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return base + QStringLiteral("/koropotto/Data");
 }
 
 DataFolder ChooseDataFolder(const QString& programFolder, const QString& requested) {
@@ -44,7 +48,7 @@ bool CreateParentFolders(const QString& path, QString* reason) {
         if (entry.kind == FileSystemCalls::Kind::Folder) {
             continue;
         } else if (entry.kind != FileSystemCalls::Kind::Missing && entry.why.isEmpty()) {
-            why = QString::fromLocal8Bit(std::strerror(last ? EEXIST : ENOTDIR));
+            why = SystemReason(last ? EEXIST : ENOTDIR);
         } else if (last) {
             return true; // the folder itself is built whole elsewhere
         } else if (fs.createPrivateFolder(part, why)) {

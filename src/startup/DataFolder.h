@@ -14,7 +14,8 @@ struct DataFolder {
     DataFolderKind Kind = DataFolderKind::PerUser;
 };
 
-// $XDG_DATA_HOME/koropotto/Data, by default ~/.local/share/koropotto/Data.
+// $XDG_DATA_HOME/koropotto/Data, by default (and when XDG_DATA_HOME is a
+// relative path) ~/.local/share/koropotto/Data.
 QString PerUserDataPath();
 
 // `requested` (made absolute against the current folder) when not empty; else

@@ -27,9 +27,9 @@ int Answer(const CommandLine& line) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // --help and --version answer without a display.
-    const CommandLine early = ParseCommandLine(Arguments(argc, argv));
-    if (early.What == CommandLine::Help || early.What == CommandLine::Version)
+    // --help, --version and a wrong command line are answered without a display.
+    const CommandLine early = ParseCommandLine(WithoutQtOptions(Arguments(argc, argv)));
+    if (early.What != CommandLine::Run)
         return Answer(early);
 
     PrepareBrowserEngine();

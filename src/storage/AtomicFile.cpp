@@ -1,11 +1,14 @@
 #include "AtomicFile.h"
 
 #include "os/FileSystemCalls.h"
+#include "storage/RegularFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 QString TempPathFor(const QString& path) {
     const QFileInfo info(path);
@@ -27,17 +30,17 @@ StoreResult WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     switch (target.kind) {
     case FileSystemCalls::Kind::Missing:
         if (target.isLink)
-            return StoreResult::FailedAt(path, QStringLiteral("the link leads nowhere"));
+            return StoreResult::FailedAt(path, QStringLiteral("リンク先がありません"));
         break;
     case FileSystemCalls::Kind::Folder:
-        return StoreResult::FailedAt(path, QStringLiteral("is a folder"));
+        return StoreResult::FailedAt(path, SystemReason(EISDIR));
     case FileSystemCalls::Kind::Other:
         return StoreResult::FailedAt(
-            path, target.why.isEmpty() ? QStringLiteral("is not a regular file") : target.why);
+            path, target.why.isEmpty() ? NotARegularFile : target.why);
     case FileSystemCalls::Kind::Regular:
         // The mode bits alone: access() says yes to the superuser.
         if (!(target.permissions & 0222) || !target.writable)
-            return StoreResult::FailedAt(path, QStringLiteral("is read-only"));
+            return StoreResult::FailedAt(path, QStringLiteral("読み込み専用のファイルです"));
         if (target.isLink) {
             real = fs.resolve(path, why);
             if (real.isEmpty())

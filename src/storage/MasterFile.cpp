@@ -3,8 +3,10 @@
 #include "shared/Description.h"
 #include "shared/TextProcs.h"
 
-MasterSlots ReadMasterSlots(const QString& file) {
+MasterSlots ReadMasterSlots(const QString& file, QString* unreadable) {
     const IniSection s = GetIniSection(file, MasterSection);
+    if (unreadable)
+        *unreadable = s.unreadable;
     MasterSlots slots;
     for (NameSlot n : NameSlot::all())
         slots[n] = s.value(DescriptionKey::TwoDigits(n.number()));

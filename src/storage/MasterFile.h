@@ -8,7 +8,9 @@
 inline const QString MasterSection = QStringLiteral("項目名");
 using MasterSlots = ByNameSlot<QString>;
 
-MasterSlots ReadMasterSlots(const QString& file);
+// A file that exists but cannot be read gives empty slots, and unreadable
+// (when given) the reason; otherwise unreadable is emptied.
+MasterSlots ReadMasterSlots(const QString& file, QString* unreadable = nullptr);
 
 // The non-empty names in slot order: what the nine item-name lists offer.
 QStringList MasterNameList(const QString& file);

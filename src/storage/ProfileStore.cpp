@@ -6,19 +6,24 @@
 #include "TextEncoding.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <optional>
 
 namespace {
 
-// nullopt: the file exists but cannot be read, or is no regular file. A
-// missing file reads as empty.
-std::optional<QByteArray> ReadBytes(const QString& path, bool* exists = nullptr) {
+// nullopt: the file exists but cannot be read, or is no regular file (why
+// says which). A missing file reads as empty.
+std::optional<QByteArray> ReadBytes(const QString& path, bool* exists = nullptr,
+                                    QString* why = nullptr) {
     RegularFileRead f = ReadRegularFile(path);
     if (exists)
         *exists = f.state != RegularFileRead::State::Missing;
-    if (f.state == RegularFileRead::State::Unreadable)
+    if (f.state == RegularFileRead::State::Unreadable) {
+        if (why)
+            *why = f.why.isEmpty() ? QStringLiteral("読み込めません") : f.why;
         return std::nullopt;
+    }
     return std::move(f.bytes);
 }
 
@@ -110,7 +115,7 @@ QString IniSection::value(const QString& key, const QString& def) const {
 
 IniSection GetIniSection(const QString& file, const QString& section) {
     IniSection result;
-    const auto bytes = ReadBytes(file);
+    const auto bytes = ReadBytes(file, nullptr, &result.unreadable);
     if (!bytes)
         return result;
     const FileText text(*bytes);
@@ -155,9 +160,10 @@ StoreResult PutIniValues(const QString& file, const QString& section,
     for (int i = 0; i < pairs.size(); ++i)
         if (!IsUsableKey(pairs[i].first) || !FitsOnLine(pairs[i].second))
             return Bad(StoreResult::Status::InvalidText, i);
-    const auto bytes = ReadBytes(file);
-    if (!bytes)
-        return StoreResult::Failed(QStringLiteral("%1 cannot be read").arg(file));
+    QString unreadable;
+    const auto bytes = ReadBytes(file, nullptr, &unreadable);
+    if (!bytes) // never written over: what it holds could not be kept
+        return StoreResult::FailedAt(file, unreadable);
     // What a text may hold depends on the file it goes into.
     const FileText text(*bytes);
     const TextCodec codec = text.codec();
@@ -182,11 +188,12 @@ StoreResult PutIniValues(const QString& file, const QString& section,
 
 StoreResult DeleteSection(const QString& file, const QString& section) {
     bool exists = false;
-    const auto bytes = ReadBytes(file, &exists);
+    QString unreadable;
+    const auto bytes = ReadBytes(file, &exists, &unreadable);
     if (!exists)
         return {};
     if (!bytes)
-        return StoreResult::Failed(QStringLiteral("%1 cannot be read").arg(file));
+        return StoreResult::FailedAt(file, unreadable);
     const FileText text(*bytes);
     const TextCodec codec = text.codec();
     const auto s = EncodedName(codec, section);
@@ -203,7 +210,18 @@ int GetSectionNames(QStringList& names, const QString& file) {
     if (!bytes)
         return 0;
     const FileText text(*bytes);
-    QStringList found = IniDocument(text.body(), text.codec()).sectionNames();
+    // Listed as the Windows profile functions list them: without the blanks
+    // at their ends that matching ignores, each such name once. Asking for a
+    // listed name still finds its section, since matching ignores them too.
+    QStringList found;
+    QSet<QString> seen;
+    for (const QString& stored : IniDocument(text.body(), text.codec()).sectionNames()) {
+        const QString name = TrimmedName(stored).toString();
+        if (!name.isEmpty() && !seen.contains(name)) {
+            seen.insert(name);
+            found.append(name);
+        }
+    }
     if (found.isEmpty())
         return 0;
     names = std::move(found);

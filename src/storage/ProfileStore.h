@@ -19,6 +19,7 @@ using IniPair = QPair<QString, QString>; // key, value
 struct IniSection {
     bool found = false;
     QList<IniPair> pairs; // file order
+    QString unreadable;   // why the file exists but could not be read; else empty
     // The stored value, or def when the key is missing. An empty stored value
     // stays empty. The key matches as in the file: exactly, else loosely.
     QString value(const QString& key, const QString& def = {}) const;
@@ -41,5 +42,6 @@ StoreResult PutIniValues(const QString& file, const QString& section,
 StoreResult DeleteSection(const QString& file, const QString& section);
 
 // Replaces names by the section names in file order and returns their count;
-// with none, returns 0 and leaves names as it was.
+// with none, returns 0 and leaves names as it was. A name is listed without
+// spaces and TABs at its ends, and once when several stored names list alike.
 int GetSectionNames(QStringList& names, const QString& file);

@@ -2,6 +2,8 @@
 
 #include "os/FileSystemCalls.h"
 
+#include <cerrno>
+
 RegularFileRead ReadRegularFile(const QString& path) {
     FileSystemCalls& fs = FileSystem();
     RegularFileRead result;
@@ -13,8 +15,9 @@ RegularFileRead ReadRegularFile(const QString& path) {
             return result;
         }
         result.state = RegularFileRead::State::Unreadable;
-        if (kind != FileSystemCalls::Kind::Regular)
-            result.why = QStringLiteral("not a regular file");
+        // The system's reason when it gave one (a name it may not look at).
+        if (result.why.isEmpty())
+            result.why = kind == FileSystemCalls::Kind::Folder ? SystemReason(EISDIR) : NotARegularFile;
         return result;
     }
     // Read straight into the result, sized from the file's size as a hint (one

@@ -18,5 +18,8 @@ struct RegularFileRead {
 
 RegularFileRead ReadRegularFile(const QString& path);
 
+// The reason given for a FIFO, a device or a socket.
+inline const QString NotARegularFile = QStringLiteral("通常のファイルではありません");
+
 // True when path names a regular file, after following links.
 bool IsRegularFile(const QString& path);

@@ -15,7 +15,8 @@ struct StoreResult {
     Status status = Status::Ok;
     QString badChar;    // Unrepresentable: the first such character
     int pairIndex = -1; // which pair of a batch held the bad text; -1: the section name
-    QString message;    // WriteFailed: why, for the warning's detail
+    QString message;    // WriteFailed: where and why, for a log or the terminal
+    QString reason;     // WriteFailed: why alone, as the seller reads it
 
     bool ok() const { return status == Status::Ok; }
     explicit operator bool() const { return ok(); }
@@ -23,11 +24,14 @@ struct StoreResult {
     static StoreResult Failed(QString why) {
         StoreResult r;
         r.status = Status::WriteFailed;
+        r.reason = why;
         r.message = std::move(why);
         return r;
     }
     // A failure at path: "PATH: why".
     static StoreResult FailedAt(const QString& path, const QString& why) {
-        return Failed(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why));
+        StoreResult r = Failed(why);
+        r.message = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why);
+        return r;
     }
 };

@@ -136,7 +136,7 @@ private Q_SLOTS:
         f.fake->queue(true);
         f.w->cmdDelFile_Click();
         f.expect(FakePlatform::Question, QStringLiteral("このファイルを削除しても宜しいですか？"));
-        f.expect(FakePlatform::Warning, QStringLiteral("ファイルを削除できませんでした。"));
+        f.expect(FakePlatform::Warning, QStringLiteral("ファイルを削除できませんでした。\r\n（ファイルまたはフォルダがありません）"));
     }
 
     void deleteTitle() {
@@ -185,7 +185,7 @@ private Q_SLOTS:
         f.fake->queue(true);
         f.w->cmdDelTitle_Click();
         f.expect(FakePlatform::Question, QStringLiteral("このタイトルを削除しても宜しいですか？"));
-        f.expect(FakePlatform::Warning, QStringLiteral("タイトルを削除できませんでした。"));
+        f.expect(FakePlatform::Warning, QStringLiteral("タイトルを削除できませんでした。\r\n（読み込み専用のファイルです）"));
         QFile::setPermissions(f.path("サンプル.dat"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(f.w->lstTitle->count(), 3);
     }

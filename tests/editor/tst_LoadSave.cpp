@@ -1,3 +1,4 @@
+#include "os/Cp932.h"
 #include "storage/DescriptionFile.h"
 #include "support/EditorFixture.h"
 #include "support/FileHelpers.h"
@@ -202,6 +203,33 @@ private Q_SLOTS:
         QCOMPARE(d.WakuColor, 0x000040);
     }
 
+    void titleWithBlanksInItsBracketsIsListedTrimmed() {
+        // Written elsewhere: blanks inside the brackets, then the same title bare.
+        const QString file = f.path("t.dat");
+        const QByteArray bytes = Cp932::Encode(QStringLiteral(
+            "[ ◆題 ]\r\n項目01=●品名\r\n内容01=どんぐり\r\n[\t◆題]\r\n内容01=二つ目\r\n")).bytes;
+        WriteAll(file, bytes);
+        f.w->filSelFile->refresh();
+        f.w->filRegFile->refresh();
+        f.pickReference("t.dat");
+        QCOMPARE(f.w->lstTitle->count(), 1);
+        QCOMPARE(f.w->lstTitle->item(0)->text(), QStringLiteral("◆題"));
+        f.pickTitle(QStringLiteral("◆題"));
+        QCOMPARE(f.w->cboKoumoku[1]->currentText(), QStringLiteral("●品名"));
+        QCOMPARE(TextOf(f.w->txtNaiyou[1]), QStringLiteral("どんぐり"));
+        QCOMPARE(ReadAll(file), bytes);
+        // Saved back under the listed title: the same section, its header as it was.
+        f.pickRegistration("t.dat");
+        SetTextOf(f.w->txtNaiyou[1], QStringLiteral("くるみ"));
+        f.w->cmdAdd->click();
+        f.expect(FakePlatform::Notice, QStringLiteral("登録しました。"));
+        const QByteArray saved = ReadAll(file);
+        QVERIFY(saved.startsWith(Cp932::Encode(QStringLiteral("[ ◆題 ]\r\n")).bytes));
+        QCOMPARE(saved.count('['), 2);
+        QCOMPARE(GetIniValue(file, QStringLiteral(" ◆題 "), QStringLiteral("内容01"), {}), QStringLiteral("くるみ"));
+        QCOMPARE(GetIniValue(file, QStringLiteral("\t◆題"), QStringLiteral("内容01"), {}), QStringLiteral("二つ目"));
+    }
+
     void refusedSavesLeaveTheFile_data() {
         QTest::addColumn<QString>("where");
         QTest::newRow("title") << "title";
@@ -219,14 +247,15 @@ private Q_SLOTS:
             QFile::setPermissions(f.path("サンプル.dat"), QFileDevice::ReadOwner);
         f.w->cmdAdd->click();
         if (where == "readonly") {
-            f.expect(FakePlatform::Warning, QStringLiteral("ファイルに書き込めなかった為、登録できませんでした。"));
+            f.expect(FakePlatform::Warning,
+                     QStringLiteral("ファイルに書き込めなかった為、登録できませんでした。\r\n（読み込み専用のファイルです）"));
             QCOMPARE(QApplication::focusWidget(), f.w->filRegFile);
             QFile::setPermissions(f.path("サンプル.dat"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         } else if (where == "title") {
-            f.expect(FakePlatform::Warning, QStringLiteral("保存できない文字「😀」が含まれている為、登録できませんでした。"));
+            f.expect(FakePlatform::Warning, QStringLiteral("タイトルに保存できない文字「😀」が含まれている為、登録できませんでした。"));
             QCOMPARE(QApplication::focusWidget(), f.w->txtTitle);
         } else {
-            f.expect(FakePlatform::Warning, QStringLiteral("保存できない文字「한」が含まれている為、登録できませんでした。"));
+            f.expect(FakePlatform::Warning, QStringLiteral("８項目の内容に保存できない文字「한」が含まれている為、登録できませんでした。"));
             QCOMPARE(QApplication::focusWidget(), f.w->txtNaiyou[8]);
             // Row 8 was scrolled into view to take the focus.
             const QRect row = f.w->txtNaiyou[8]->geometry().translated(f.w->fraNaiyou->pos());
@@ -429,8 +458,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("row"); // 0: the title
         QTest::addColumn<QString>("warning");
         QTest::newRow("title") << 0 << QStringLiteral("タイトルに改行が含まれている為、登録できませんでした。");
-        QTest::newRow("item name row 2") << 2 << QStringLiteral("項目名に改行が含まれている為、登録できませんでした。");
-        QTest::newRow("item name row 8, hidden") << 8 << QStringLiteral("項目名に改行が含まれている為、登録できませんでした。");
+        QTest::newRow("item name row 2") << 2 << QStringLiteral("２項目の項目名に改行が含まれている為、登録できませんでした。");
+        QTest::newRow("item name row 8, hidden") << 8 << QStringLiteral("８項目の項目名に改行が含まれている為、登録できませんでした。");
     }
     void pastedLineBreakNamesTheControl() {
         QFETCH(int, row);

@@ -154,7 +154,7 @@ private Q_SLOTS:
         f.w->txtTitle->setText(QStringLiteral("題😀"));
         f.pickRegistration(QStringLiteral("サンプル.dat"));
         f.w->cmdAdd->click();
-        f.expect(FakePlatform::Warning, QStringLiteral("保存できない文字「😀」が含まれている為、登録できませんでした。"));
+        f.expect(FakePlatform::Warning, QStringLiteral("タイトルに保存できない文字「😀」が含まれている為、登録できませんでした。"));
         QVERIFY(f.w->HasUnsavedEdits());
         f.fake->queue(false);
         f.pickTitle(Donguri);

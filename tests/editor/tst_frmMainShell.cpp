@@ -193,6 +193,7 @@ class tst_frmMainShell : public QObject {
                 QCOMPARE(TextOf(v->txtHistory), MakeHistoryText());
                 QVERIFY(!v->SplashMode);
                 QCOMPARE(v->lblVer->text(), QStringLiteral("Ver 1.1.0"));
+                QCOMPARE(v->lblURL->text(), QStringLiteral("https://koropotto.github.io/"));
                 QTest::mouseClick(v->lblURL, Qt::LeftButton);
                 v->cmdClose->click();
             });
@@ -200,7 +201,7 @@ class tst_frmMainShell : public QObject {
             QVERIFY(seen);
         }
         QCOMPARE(f.fake->openedUrls.size(), 2);
-        QCOMPARE(f.fake->openedUrls.first().scheme(), QStringLiteral("http"));
+        QCOMPARE(f.fake->openedUrls.first(), QUrl(QStringLiteral("https://koropotto.github.io/")));
     }
 
     void splashLayout() {

@@ -30,6 +30,9 @@ bin=$dest/usr/bin/koropotto
 [ -x "$bin" ] || fail "no program at usr/bin/koropotto"
 library=$(find "$dest/usr/lib" -name libkoropotto_preview.so)
 [ -n "$library" ] || fail "no preview library under usr/lib"
+# Every installed file, the program and the preview library included.
+bash "$(dirname "$0")/no_placeholder_address.sh" "$dest" >/dev/null || fail "a placeholder address is installed"
+echo "ok: no placeholder address in the installed files"
 # The installed metadata, desktop entry and icon as AppStream sees them together.
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate-tree --no-net "$dest" >"$work/out" 2>&1 || { cat "$work/out"; fail "appstreamcli validate-tree"; }
@@ -117,7 +120,7 @@ echo "ok: Data beside a copied program is used in place; one copy per data folde
 # reason (stderr too, since the box waits for a click nobody can give here).
 status=0
 (cd "$dest/usr/bin" && as_user "$h" timeout 5 "$bin" --data "$dest/usr/share/koropotto/Data") >"$work/out" 2>&1 || status=$?
-grep -q "データフォルダを作成できませんでした。 $dest/usr/share/koropotto/Data Permission denied" "$work/out" ||
+grep -q "データフォルダを作成できませんでした。 $dest/usr/share/koropotto/Data 許可がありません" "$work/out" ||
   { cat "$work/out"; fail "no warning with the reason for an unwritable --data"; }
 [ ! -e "$dest/usr/share/koropotto" ] || fail "something was created under an unwritable folder"
 echo "ok: an unwritable --data is refused with the system's reason"

@@ -5,6 +5,9 @@
 #include "support/FileHelpers.h"
 #include "support/ModalHelper.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 class tst_frmMst : public QObject {
     Q_OBJECT
     EditorFixture f;
@@ -93,11 +96,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("warning");
         QTest::addColumn<int>("focus");
         QTest::newRow("character") << QStringLiteral("ハングル한")
-                                   << QStringLiteral("保存できない文字「한」が含まれている為、登録できませんでした。") << 7;
+                                   << QStringLiteral("７番目の項目名に保存できない文字「한」が含まれている為、登録できませんでした。") << 7;
         QTest::newRow("pasted line break") << QStringLiteral("二行\n目")
-                                           << QStringLiteral("項目名に改行が含まれている為、登録できませんでした。") << 7;
+                                           << QStringLiteral("７番目の項目名に改行が含まれている為、登録できませんでした。") << 7;
         QTest::newRow("read-only file") << QString()
-                                        << QStringLiteral("ファイルに書き込めなかった為、登録できませんでした。") << 1;
+                                        << QStringLiteral("ファイルに書き込めなかった為、登録できませんでした。\r\n（読み込み専用のファイルです）") << 1;
     }
     void failedSaveKeepsTheWindow() {
         QFETCH(QString, badName);
@@ -121,6 +124,59 @@ private Q_SLOTS:
         });
         QFile::setPermissions(f.app.MasterFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(ReadAll(f.app.MasterFile), before);
+    }
+
+    // A master file that cannot be read is never saved over: the window says
+    // so, shows nothing it could save, and the file stays as it was.
+    void unreadableMasterIsKept_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no read permission") << "mode 000" << QStringLiteral("許可がありません");
+        QTest::newRow("a folder in its place") << "folder" << QStringLiteral("フォルダです");
+    }
+    void unreadableMasterIsKept() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString file = f.app.MasterFile;
+        const QByteArray before = ReadAll(file);
+        bool asNobody = false;
+        if (kind == "folder") {
+            QVERIFY(QFile::remove(file));
+            QVERIFY(QDir().mkdir(file));
+        } else {
+            QVERIFY(QFile::setPermissions(file, {}));
+            // The superuser reads any file: look at it as an ordinary user,
+            // who may pass through the folders above it.
+            asNobody = ::geteuid() == 0;
+            if (asNobody) {
+                for (const QString& d : {f.dir.path(), f.app.DataPath})
+                    QVERIFY(::chmod(QFile::encodeName(d).constData(), 0711) == 0);
+                QVERIFY(::setegid(65534) == 0 && ::seteuid(65534) == 0);
+            }
+        }
+        withMaster([&](frmMst* m) {
+            if (asNobody)
+                QVERIFY(::seteuid(0) == 0 && ::setegid(0) == 0);
+            f.expect(FakePlatform::Warning,
+                     QStringLiteral("項目マスタのファイルを読み込めませんでした。\r\n") + file +
+                         QStringLiteral("\r\n（") + reason +
+                         QStringLiteral("）\r\nファイルはそのまま残し、ここでは登録できません。"));
+            QVERIFY(!m->cmdReg->isEnabled());
+            for (int n = 1; n <= 30; ++n) {
+                QVERIFY(m->txtKoumoku[n]->text().isEmpty());
+                QVERIFY(m->txtKoumoku[n]->isReadOnly());
+            }
+        });
+        if (kind == "folder") {
+            QVERIFY(QFileInfo(file).isDir());
+            QVERIFY(QDir(file).isEmpty());
+        } else {
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 07777, mode_t(0));
+            QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            QCOMPARE(ReadAll(file), before);
+        }
     }
 
     void noticesOffStillCloses() {

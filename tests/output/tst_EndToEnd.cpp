@@ -30,7 +30,7 @@ const QString Expected = QStringLiteral(
     "<TR><TD><FONT COLOR=#FF0000><B>●状態</B></FONT><BR><FONT COLOR=#000000>既に中の酒は飲んでしまったので、からっぽです。<BR>"
     "綺麗に洗ったつもりですが、酒の匂いが取れません。<BR>酒の嫌いな方はご入札をお控え下さい。</FONT></TD></TR>\r\n"
     "<TR><TD><FONT COLOR=#FF0000><B>●取引方法</B></FONT><BR><FONT COLOR=#000000>手渡し希望</FONT></TD></TR>\r\n"
-    "</TBODY></TABLE><BR><div align=right>この商品説明は、<a href=\"http://www.example.com/koropotto/\" "
+    "</TBODY></TABLE><BR><div align=right>この商品説明は、<a href=\"https://koropotto.github.io/\" "
     "target=\"_blank\">ぱにゃこの「ころぽっと」</a> でデザインしました。</div>");
 }
 

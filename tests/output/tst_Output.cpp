@@ -161,7 +161,7 @@ private Q_SLOTS:
         f.w->cboKoumoku[1]->setEditText(QStringLiteral("名"));
         QDir(f.app.PreviewFile).mkpath("."); // a folder where the file should go
         f.w->cmdView->click();
-        f.expect(FakePlatform::Warning, QStringLiteral("プレビューファイルを作成できませんでした。"));
+        f.expect(FakePlatform::Warning, QStringLiteral("プレビューファイルを作成できませんでした。\r\n（フォルダです）"));
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<frmBrowser*>(w));
     }

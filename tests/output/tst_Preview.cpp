@@ -11,6 +11,7 @@
 #include "support/ModalHelper.h"
 
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 Q_CONSTRUCTOR_FUNCTION(PrepareBrowserEngine)
@@ -72,6 +73,31 @@ private Q_SLOTS:
         f.w->cmdView->click();
         QVERIFY2(rendered.contains(QStringLiteral("手渡し希望")), qPrintable(rendered));
         QVERIFY(!rendered.contains(QStringLiteral("スクリプト実行")));
+    }
+
+    // The page's own scripts stay off; the test asks the engine in a world of
+    // its own, which runs whatever the page may do.
+    void pageShowsAGothicFace() {
+        f.load(QStringLiteral("◆ひょうたん"));
+        SetTextOf(f.w->txtNaiyou[4], QStringLiteral("<script>document.body.id='ran'</script>手渡し希望"));
+        QString family, id = QStringLiteral("(not asked)");
+        WhenModal<QDialog>([&](QDialog* b) {
+            (void)RenderedText(b);
+            QWebEnginePage* page = b->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser"))->page();
+            bool done = false;
+            page->runJavaScript(QStringLiteral("[getComputedStyle(document.body).fontFamily, document.body.id]"),
+                                QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
+                                    family = v.toList().value(0).toString();
+                                    id = v.toList().value(1).toString();
+                                    done = true;
+                                });
+            QVERIFY(QTest::qWaitFor([&] { return done; }, 30000));
+            b->close();
+        });
+        f.w->cmdView->click();
+        QCOMPARE(family.remove(u'"'), PGothic(9).families().value(0));
+        QVERIFY2(QStringList({"IPAPGothic", "IPAGothic", "Noto Sans CJK JP"}).contains(family), qPrintable(family));
+        QCOMPARE(id, QString()); // the page's script did not run
     }
 
     void navigationRules_data() {

@@ -132,12 +132,12 @@ class tst_EditorRules : public QObject {
                                        << "" << false;
         QTest::newRow("item name row 7") << "koumoku7"
                                          << "●商品\r\n名"
-                                         << "項目名に改行が含まれている為、登録できませんでした。"
+                                         << "７項目の項目名に改行が含まれている為、登録できませんでした。"
                                          << "項目07" << false;
         QTest::newRow("item name row 1, CR")
             << "koumoku1"
             << "a\rb"
-            << "項目名に改行が含まれている為、登録できませんでした。"
+            << "１項目の項目名に改行が含まれている為、登録できませんでした。"
             << "項目01" << false;
         QTest::newRow("highlight") << "onepoint"
                                    << "a\nb"
@@ -150,22 +150,43 @@ class tst_EditorRules : public QObject {
             << "画像01" << false;
         QTest::newRow("NUL in content")
             << "naiyou4" << QString(QChar(0))
-            << "内容に保存できない文字が含まれている為、登録できませんでした。"
+            << "４項目の内容に保存できない文字「U+0000」が含まれている為、登録できませんでした。"
             << "内容04" << false;
         QTest::newRow("unrepresentable title")
             << "title"
             << "題😀"
-            << "保存できない文字「😀」が含まれている為、登録できませんでした。"
+            << "タイトルに保存できない文字「😀」が含まれている為、登録できませんでした。"
             << "" << false;
         QTest::newRow("unrepresentable name")
             << "koumoku2"
             << "한"
-            << "保存できない文字「한」が含まれている為、登録できませんでした。"
+            << "２項目の項目名に保存できない文字「한」が含まれている為、登録できませんでした。"
             << "項目02" << false;
+        // Characters that show as nothing are named by their code points.
+        QTest::newRow("next line in content")
+            << "naiyou3" << QStringLiteral("一行目\u0085二行目")
+            << "３項目の内容に保存できない文字「U+0085」が含まれている為、登録できませんでした。"
+            << "内容03" << false;
+        QTest::newRow("zero-width space in title")
+            << "title" << QStringLiteral("題\u200B")
+            << "タイトルに保存できない文字「U+200B」が含まれている為、登録できませんでした。"
+            << "" << false;
+        QTest::newRow("line separator in item name")
+            << "koumoku9" << QStringLiteral("●\u2028")
+            << "９項目の項目名に保存できない文字「U+2028」が含まれている為、登録できませんでした。"
+            << "項目09" << false;
+        QTest::newRow("combining mark alone")
+            << "onepoint" << QStringLiteral("\u0301")
+            << "ワンポイントに保存できない文字「U+0301」が含まれている為、登録できませんでした。"
+            << "ワンポイント" << false;
+        QTest::newRow("lone surrogate")
+            << "naiyou1" << QString(QChar(0xD83D))
+            << "１項目の内容に保存できない文字「U+D83D」が含まれている為、登録できませんでした。"
+            << "内容01" << false;
         QTest::newRow("file cannot be written")
             << "nofolder"
             << ""
-            << "ファイルに書き込めなかった為、登録できませんでした。"
+            << "ファイルに書き込めなかった為、登録できませんでした。\r\n（ファイルまたはフォルダがありません）"
             << "" << true;
     }
     void saveWarnings() {

@@ -7,7 +7,7 @@
 
 namespace {
 const QString Closing = QStringLiteral(
-    "</TBODY></TABLE><BR><div align=right>この商品説明は、<a href=\"http://www.example.com/koropotto/\" "
+    "</TBODY></TABLE><BR><div align=right>この商品説明は、<a href=\"https://koropotto.github.io/\" "
     "target=\"_blank\">ぱにゃこの「ころぽっと」</a> でデザインしました。</div>");
 
 Description Plain() {

@@ -3,6 +3,7 @@
 #include "support/FileHelpers.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -78,6 +79,20 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(r.filePath("xdg")));
     }
 
+    void relativeXdgDataHomeIsIgnored() {
+        QTemporaryDir root;
+        const QDir r(root.path());
+        QVERIFY(r.mkdir("home") && r.mkdir("cwd"));
+        qputenv("HOME", r.filePath("home").toUtf8());
+        qputenv("XDG_DATA_HOME", "rel/xdg");
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(r.filePath("cwd")));
+        const DataFolder got = ChooseDataFolder(r.filePath("prog"), QString());
+        QDir::setCurrent(before);
+        QCOMPARE(got.Path, r.filePath("home/.local/share/koropotto/Data"));
+        QCOMPARE(got.Kind, DataFolderKind::PerUser);
+    }
+
     void createsMissingParentsPrivately() {
         QTemporaryDir root;
         const QString path = root.filePath("a/b/Data");
@@ -96,9 +111,9 @@ private Q_SLOTS:
     void reportsTheSystemsReason_data() {
         QTest::addColumn<QString>("file");   // made a plain file first
         QTest::addColumn<QString>("target");
-        QTest::addColumn<QString>("reason"); // strerror in the C locale
-        QTest::newRow("the folder is a file") << "Data" << "Data" << "File exists";
-        QTest::newRow("a folder on the way is a file") << "shop" << "shop/Data" << "Not a directory";
+        QTest::addColumn<QString>("reason"); // as the seller reads it
+        QTest::newRow("the folder is a file") << "Data" << "Data" << "同じ名前のものが既にあります";
+        QTest::newRow("a folder on the way is a file") << "shop" << "shop/Data" << "フォルダではありません";
     }
     void reportsTheSystemsReason() {
         QFETCH(QString, file);
@@ -123,7 +138,7 @@ private Q_SLOTS:
         const bool made = CreateParentFolders(root.filePath("x/Data"), &reason);
         ::umount(mnt.constData());
         QVERIFY(!made);
-        QCOMPARE(reason, QStringLiteral("Read-only file system"));
+        QCOMPARE(reason, QStringLiteral("読み込み専用のファイルシステムです"));
     }
 
     void commandLine_data() {
@@ -144,6 +159,70 @@ private Q_SLOTS:
         QTest::newRow("--data empty") << QStringList{"--data", ""} << int(CommandLine::Error) << "" << "--data needs a folder.";
         QTest::newRow("a stray argument") << QStringList{"file.dat"} << int(CommandLine::Error) << "" << "file.dat";
     }
+    void qtOptionsTakenOut_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("with values") << QStringList{"-platform", "offscreen", "--style", "Fusion", "-display", ":1", "--data", "d"}
+                                     << QStringList{"--data", "d"};
+        QTest::newRow("alone and joined") << QStringList{"-reverse", "--widgetcount", "-style=Fusion", "-qmljsdebugger=port:1"}
+                                          << QStringList{};
+        QTest::newRow("ours and wrong ones stay") << QStringList{"--bogus", "-platform", "xcb", "extra", "--data"}
+                                                  << QStringList{"--bogus", "extra", "--data"};
+        QTest::newRow("a value that looks like an option") << QStringList{"-qwindowtitle", "--data"} << QStringList{};
+        QTest::newRow("a word that only starts like one") << QStringList{"-platforms", "-stylesheets"}
+                                                          << QStringList{"-platforms", "-stylesheets"};
+    }
+    void qtOptionsTakenOut() {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, left);
+        QCOMPARE(WithoutQtOptions(QStringList{"koropotto"} + args), QStringList{"koropotto"} + left);
+    }
+
+    // The program itself, where no display can be reached: a wrong command
+    // line is answered with a message and status 2 before Qt looks for one.
+    void wrongCommandLineNeedsNoDisplay_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM; empty: unset
+        QTest::addColumn<QString>("message");
+        for (const char* platform : {"", "xcb"}) {
+            auto row = [&](const char* name) -> QTestData& {
+                return QTest::addRow("%s, %s", name, *platform ? platform : "no platform set");
+            };
+            row("unknown option") << QStringList{"--bogus"} << platform << "Unknown option 'bogus'.";
+            row("stray argument") << QStringList{"extra"} << platform << "Unexpected argument: extra";
+            row("--data without a folder") << QStringList{"--data"} << platform << "Missing value after '--data'.";
+            row("beside Qt's own options") << QStringList{"-style", "Fusion", "-reverse", "extra"} << platform
+                                           << "Unexpected argument: extra";
+        }
+    }
+    void wrongCommandLineNeedsNoDisplay() {
+#ifndef KOROPOTTO_PROGRAM
+        QSKIP("built without the program");
+#else
+        QFETCH(QStringList, args);
+        QFETCH(QString, platform);
+        QFETCH(QString, message);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        if (!platform.isEmpty())
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        QTemporaryDir home;
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.remove(QStringLiteral("XDG_DATA_HOME"));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(KOROPOTTO_PROGRAM), args);
+        QVERIFY(p.waitForFinished(20000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY2(err.contains(message), qPrintable(err));
+        QVERIFY(QDir(home.path()).isEmpty()); // no data folder was made
+#endif
+    }
+
     void commandLine() {
         QFETCH(QStringList, args);
         QFETCH(int, what);

@@ -278,7 +278,7 @@ private Q_SLOTS:
         const FakePlatform::Prompt w = fake->take();
         QCOMPARE(w.kind, FakePlatform::Warning);
         QCOMPARE(w.text, QStringLiteral("データフォルダを作成できませんでした。\r\n") +
-                             folder.filePath("Data") + QStringLiteral("\r\nFile exists"));
+                             folder.filePath("Data") + QStringLiteral("\r\n同じ名前のものが既にあります"));
         QCOMPARE(ReadAll(folder.filePath("Data")), QByteArray("not a folder"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Data"});
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -149,11 +149,13 @@ private Q_SLOTS:
     // full disk warn, and never report success.
     void windowWarnsOnAFullDisk_data() {
         QTest::addColumn<QString>("disk");
-        QTest::newRow("tmpfs") << "tmpfs";
-        QTest::newRow("file-size limit") << "file-size limit";
+        QTest::addColumn<QString>("reason"); // the line the warnings end with
+        QTest::newRow("tmpfs") << "tmpfs" << QStringLiteral("\r\n（デバイスに空き領域がありません）");
+        QTest::newRow("file-size limit") << "file-size limit" << QStringLiteral("\r\n（ファイルが大きすぎます）");
     }
     void windowWarnsOnAFullDisk() {
         QFETCH(QString, disk);
+        QFETCH(QString, reason);
         EditorFixture f;
         std::optional<SmallTmpfs> fs;
         if (disk == "tmpfs") {
@@ -182,7 +184,7 @@ private Q_SLOTS:
         for (int r = 1; r <= 9; ++r)
             SetTextOf(f.w->txtNaiyou[r], big.item(r).Naiyou);
         f.w->cmdAdd->click();
-        f.expect(FakePlatform::Warning, QStringLiteral("ファイルに書き込めなかった為、登録できませんでした。"));
+        f.expect(FakePlatform::Warning, QStringLiteral("ファイルに書き込めなかった為、登録できませんでした。") + reason);
         QCOMPARE(ReadAll(sample), before);
 
         f.fake->queue(true); // the refused description is not saved: leave it
@@ -191,13 +193,13 @@ private Q_SLOTS:
         f.fake->queue(true);
         f.w->cmdDelTitle->click();
         QCOMPARE(f.fake->take().kind, FakePlatform::Question);
-        f.expect(FakePlatform::Warning, QStringLiteral("タイトルを削除できませんでした。"));
+        f.expect(FakePlatform::Warning, QStringLiteral("タイトルを削除できませんでした。") + reason);
         QCOMPARE(ReadAll(sample), before);
 
         limit.reset();
         fill(0); // the preview fits in the page left
         f.w->cmdView->click();
-        f.expect(FakePlatform::Warning, QStringLiteral("プレビューファイルを作成できませんでした。"));
+        f.expect(FakePlatform::Warning, QStringLiteral("プレビューファイルを作成できませんでした。") + reason);
         QVERIFY(!QFile::exists(f.path("Temp.htm")));
 
         const QByteArray master = ReadAll(f.app.MasterFile);
@@ -208,7 +210,7 @@ private Q_SLOTS:
             f.fake->queue(true);
             m->cmdReg->click();
             f.expect(FakePlatform::Question, QStringLiteral("登録しても宜しいですか？"));
-            f.expect(FakePlatform::Warning, QStringLiteral("ファイルに書き込めなかった為、登録できませんでした。"));
+            f.expect(FakePlatform::Warning, QStringLiteral("ファイルに書き込めなかった為、登録できませんでした。") + reason);
             QVERIFY(m->isVisible()); // the names stay as typed
             f.fake->queue(true);
             m->close();

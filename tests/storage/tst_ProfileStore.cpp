@@ -397,10 +397,58 @@ private Q_SLOTS:
         WriteAll(path(), bytes);
         QCOMPARE(GetIniValue(path(), section, key, "<none>"), expected);
         QCOMPARE(GetIniSection(path(), section).value(key, "<none>"), expected);
-        // Every stored name is listed once, as stored.
+        // Listed without end blanks, " ABC " as the "ABC" listed before it.
         QStringList names;
-        QCOMPARE(GetSectionNames(names, path()), 9);
-        QCOMPARE(names.mid(1, 4), (QStringList{QStringLiteral(" 題 "), "ABC", "abc", " ABC "}));
+        QCOMPARE(GetSectionNames(names, path()), 8);
+        QCOMPARE(names.mid(1, 4), (QStringList{QStringLiteral("題"), "ABC", "abc", QStringLiteral("ＡＢＣ")}));
+        QCOMPARE(names.last(), QStringLiteral("題　"));
+    }
+
+    // Names are listed as Windows lists them: spaces and TABs at their ends
+    // gone, once when two list alike. Reading, writing and deleting through a
+    // listed name reach the section, and its header line keeps its bytes.
+    void listedNamesReachTheirSections_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("section"); // one of listed
+        QTest::addColumn<QString>("value");   // of k in it
+        QTest::addColumn<QString>("afterSave");
+        QTest::addColumn<QString>("afterDelete");
+        QTest::newRow("spaces") << "[ 題 ]\r\nk=1\r\n" << QStringList{"題"} << "題" << "1"
+                                << "[ 題 ]\r\nk=2\r\n" << "";
+        QTest::newRow("TABs") << "[a]\r\n[\t題\t]\r\nk=1\r\n" << QStringList{"a", "題"} << "題" << "1"
+                              << "[a]\r\n[\t題\t]\r\nk=2\r\n" << "[a]\r\n";
+        QTest::newRow("two alike, the exact one reached")
+            << "[ 題 ]\r\nk=1\r\n[題]\r\nk=3\r\n" << QStringList{"題"} << "題" << "3"
+            << "[ 題 ]\r\nk=1\r\n[題]\r\nk=2\r\n" << "[ 題 ]\r\nk=1\r\n";
+        QTest::newRow("two alike, the first reached")
+            << "[ B]\r\nk=1\r\n[B\t]\r\nk=3\r\n" << QStringList{"B"} << "B" << "1"
+            << "[ B]\r\nk=2\r\n[B\t]\r\nk=3\r\n" << "[B\t]\r\nk=3\r\n";
+        QTest::newRow("ideographic space stays") << "[　題　]\r\nk=1\r\n" << QStringList{"　題　"} << "　題　"
+                                                 << "1" << "[　題　]\r\nk=2\r\n" << "";
+        QTest::newRow("blanks only: not listed") << "[ \t]\r\nk=1\r\n[x]\r\nk=1\r\n" << QStringList{"x"} << "x"
+                                                 << "1" << "[ \t]\r\nk=1\r\n[x]\r\nk=2\r\n"
+                                                 << "[ \t]\r\nk=1\r\n";
+    }
+    void listedNamesReachTheirSections() {
+        QFETCH(QString, before);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, section);
+        QFETCH(QString, value);
+        QFETCH(QString, afterSave);
+        QFETCH(QString, afterDelete);
+        const QByteArray bytes = Cp932::Encode(before).bytes;
+        WriteAll(path(), bytes);
+        QStringList names;
+        QCOMPARE(GetSectionNames(names, path()), int(listed.size()));
+        QCOMPARE(names, listed);
+        QCOMPARE(ReadAll(path()), bytes); // listing reads only
+        QCOMPARE(GetIniValue(path(), section, "k", "<none>"), value);
+        QCOMPARE(GetIniSection(path(), section).value("k", "<none>"), value);
+        QVERIFY(PutIniValue(path(), section, "k", "2"));
+        QCOMPARE(ReadAll(path()), Cp932::Encode(afterSave).bytes);
+        QVERIFY(DeleteSection(path(), section));
+        QCOMPARE(ReadAll(path()), Cp932::Encode(afterDelete).bytes);
     }
 
     void writesUseWindowsNames_data() {
@@ -656,8 +704,8 @@ private Q_SLOTS:
         QTest::newRow("two brackets on a line")
             << QByteArray("[A][B]\r\nk=1\r\n[B]\r\nk=2\r\n") << QStringList{"A][B", "B"} << "2";
         QTest::newRow("duplicates and case")
-            << QByteArray("[B]\r\nk=2\r\n[b]\r\nk=3\r\n[B]\r\nk=4\r\n[ B ]\r\n")
-            << QStringList{"B", "b", " B "} << "2";
+            << QByteArray("[B]\r\nk=2\r\n[b]\r\nk=3\r\n[B]\r\nk=4\r\n")
+            << QStringList{"B", "b"} << "2";
         QTest::newRow("empty name, then a section")
             << QByteArray("[]\r\nk=0\r\n[B]\r\nk=2") << QStringList{"B"} << "2";
     }
