@@ -1,6 +1,7 @@
 #include "ProfileStore.h"
 
 #include "AtomicFile.h"
+#include "FileLock.h"
 #include "IniDocument.h"
 #include "RegularFile.h"
 #include "TextEncoding.h"
@@ -155,6 +156,9 @@ StoreResult PutIniValues(const QString& file, const QString& section,
     for (int i = 0; i < pairs.size(); ++i)
         if (!IsUsableKey(pairs[i].first) || !FitsOnLine(pairs[i].second))
             return Bad(StoreResult::Status::InvalidText, i);
+    const FileLock lock(file); // from the read to the replace
+    if (!lock)
+        return lock.result();
     const auto bytes = ReadBytes(file);
     if (!bytes)
         return StoreResult::Failed(QStringLiteral("%1 cannot be read").arg(file));
@@ -181,6 +185,9 @@ StoreResult PutIniValues(const QString& file, const QString& section,
 }
 
 StoreResult DeleteSection(const QString& file, const QString& section) {
+    const FileLock lock(file);
+    if (!lock)
+        return lock.result();
     bool exists = false;
     const auto bytes = ReadBytes(file, &exists);
     if (!exists)
