@@ -30,7 +30,7 @@ PreviewResource ResourceOf(QWebEngineUrlRequestInfo::ResourceType type) {
 }
 
 // One for the profile, which every preview window's page uses: the pages it
-// serves are the ones it lets load.
+// serves are the ones it lets load. The engine asks on the UI thread.
 class Filter : public QWebEngineUrlRequestInterceptor {
     Q_OBJECT
 public:
