@@ -13,6 +13,12 @@ cmake --build build -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 (cd build && ctest --output-on-failure -j"$(nproc)")
 
+# The whole suite again, built with ASan and UBSan: a test fails at its first
+# report (tests/sanitizer/ holds what the browser engine is allowed).
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOROPOTTO_SANITIZE=ON -DKOROPOTTO_BENCH=OFF >/dev/null
+cmake --build build-asan -j"$(nproc)"
+(cd build-asan && ctest --output-on-failure -j"$(nproc)")
+
 # The real program copied to a fresh folder (no Data beside it): it starts,
 # writes its first-run data into the per-user folder and keeps running until
 # stopped.

@@ -62,6 +62,7 @@ endif()
 # loaded at the first preview. Only the plugin's entry points are exported.
 add_library(koropotto_preview_parts OBJECT
   output/frmBrowser.cpp
+  output/PreviewRequestFilter.cpp
   output/PreviewScheme.cpp
   platform/Twips.cpp
 )

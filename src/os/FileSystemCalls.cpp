@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -210,6 +211,51 @@ bool FileSystemCalls::createPrivateFolder(const QString& path, QString& why) {
         return true;
     why = Reason(errno);
     return false;
+}
+
+// flock rather than a POSIX record lock: it belongs to the open file, so two
+// holders in one process exclude each other and closing some other descriptor
+// of the file drops nothing; a read-only descriptor takes it, so another
+// user's lock file serves as well; and Linux passes it to an NFS server as a
+// lock on the whole file.
+FileSystemCalls::Handle FileSystemCalls::tryLockFile(const QString& lockPath, bool& busy,
+                                                     QString& why) {
+    busy = false;
+    const QByteArray name = QFile::encodeName(lockPath);
+    for (;;) {
+        int fd;
+        do
+            fd = ::open(name.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            why = Reason(errno);
+            return -1;
+        }
+        int rc;
+        do
+            rc = ::flock(fd, LOCK_EX | LOCK_NB);
+        while (rc != 0 && errno == EINTR);
+        if (rc != 0) {
+            const int code = errno;
+            ::close(fd);
+            busy = code == EWOULDBLOCK;
+            why = Reason(code);
+            return -1;
+        }
+        // The holder before may have removed the name after it was opened
+        // here: a lock on a file that has lost its name excludes nobody.
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) == 0 && ::lstat(name.constData(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            return fd;
+        ::close(fd);
+    }
+}
+
+void FileSystemCalls::unlockFile(Handle h, const QString& lockPath) {
+    // Removed while still held, so that nobody can lock the name in between.
+    ::unlink(QFile::encodeName(lockPath).constData());
+    ::close(int(h));
 }
 
 FileSystemCalls& SystemFileSystemCalls() {

@@ -61,6 +61,15 @@ class FileSystemCalls {
     virtual qint64 sizeOf(Handle h) = 0;
     // Reads some bytes: the count, 0 at the end, or -1.
     virtual qint64 read(Handle h, char* data, qint64 size, QString& why) = 0;
+
+    // An advisory lock on the file lockPath, made when missing, that excludes
+    // every other holder: in this process or another, of any user, on any
+    // machine whose file system passes locks on. Never waits: -1 with busy
+    // set while another holds it, -1 with why when it cannot be taken here.
+    virtual Handle tryLockFile(const QString& lockPath, bool& busy, QString& why);
+    // Removes the lock file, then releases the lock. A holder that was
+    // waiting for it finds the name gone and makes it anew.
+    virtual void unlockFile(Handle h, const QString& lockPath);
 };
 
 // Why a call failed, as the seller reads it: the common reasons in Japanese,

@@ -21,6 +21,7 @@ void RegisterScheme() {
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     // Not a local scheme, so web pictures load as on any web page; local
     // pictures (file://) still load, as they did when the page was a file.
+    // Local access reaches nothing but pictures: PreviewRequestFilter.
     scheme.setFlags(QWebEngineUrlScheme::LocalAccessAllowed);
     QWebEngineUrlScheme::registerScheme(scheme);
 }

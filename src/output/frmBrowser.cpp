@@ -2,6 +2,7 @@
 
 #include "output/BrowserLayout.h"
 #include "rules/PreviewNavigation.h"
+#include "output/PreviewRequestFilter.h"
 #include "output/PreviewScheme.h"
 #include "platform/Twips.h"
 
@@ -94,6 +95,7 @@ void frmBrowser::Form_Load(const QString& previewFile, LinkOpener openLink) {
     brwWebBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
     auto* page = new PreviewPage(url, std::move(openLink), brwWebBrowser);
     PreviewScheme::Serve(page->profile(), previewFile);
+    PreviewRequestFilter::Guard(page->profile(), url);
     QWebEngineSettings* s = page->settings();
     s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     s->setAttribute(QWebEngineSettings::PluginsEnabled, false);

@@ -85,6 +85,12 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent), rows_(new UniformRows(t
     connect(m, &QAbstractItemModel::layoutChanged, this, again);
 }
 
+// ~QWidget deletes the model, which empties itself and signals it: by then
+// this object is a ListBox no more, and its delegate may be gone already.
+ListBox::~ListBox() {
+    disconnect(model(), nullptr, this, nullptr);
+}
+
 bool ListHolds(const QListWidget* list, const QStringList& texts) {
     if (list->count() != texts.size())
         return false;

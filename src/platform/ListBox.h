@@ -10,6 +10,7 @@ class ListBox : public QListWidget {
     Q_OBJECT
   public:
     explicit ListBox(QWidget* parent);
+    ~ListBox() override;
 
   protected:
     void changeEvent(QEvent* e) override;

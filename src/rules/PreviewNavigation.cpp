@@ -10,7 +10,5 @@ PreviewNavigation DecideNavigation(const QUrl& url, NavigationCause cause, bool 
         return own && !previewPage.isEmpty() && url == previewPage ? PreviewNavigation::Load
                                                                    : PreviewNavigation::Refuse;
     }
-    if (cause == NavigationCause::FormSubmitted)
-        return PreviewNavigation::Refuse;
-    return url.isLocalFile() ? PreviewNavigation::Load : PreviewNavigation::Refuse;
+    return PreviewNavigation::Refuse; // a frame
 }

@@ -6,8 +6,8 @@
 // nothing else: only the seller's own click on a link goes anywhere, and then
 // to the default browser (when it is http or https), never inside the
 // preview. Nothing the markup does by itself (a refresh, a form, a new
-// window) leaves or replaces the page; frames of the seller's own markup load
-// local files only.
+// window) leaves or replaces the page, and a frame loads nothing: neither a
+// site nor a local file or folder, which would show as part of the listing.
 enum class PreviewNavigation { Load, OpenOutside, Refuse };
 
 // How the navigation came about, as the browser engine reports it.

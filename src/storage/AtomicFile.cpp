@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "FileLock.h"
+
 #include "os/FileSystemCalls.h"
 #include "storage/RegularFile.h"
 
@@ -10,19 +12,26 @@
 
 #include <cerrno>
 
-QString TempPathFor(const QString& path) {
+QString HiddenPathBeside(const QString& path, QStringView kind) {
     const QFileInfo info(path);
-    QString name = u'.' + info.fileName() + QStringLiteral(".koropotto.tmp");
+    QString name = u'.' + info.fileName() + QStringLiteral(".koropotto.") + kind.toString();
     constexpr qsizetype nameMax = 255; // bytes, on every file system in use
     if (QFile::encodeName(name).size() > nameMax) {
         const QByteArray hash =
             QCryptographicHash::hash(info.fileName().toUtf8(), QCryptographicHash::Sha1);
-        name = QStringLiteral(".koropotto-%1.tmp").arg(QString::fromLatin1(hash.toHex().left(20)));
+        name = QStringLiteral(".koropotto-%1.").arg(QString::fromLatin1(hash.toHex().left(20))) + kind.toString();
     }
     return info.path() + u'/' + name;
 }
 
+QString TempPathFor(const QString& path) {
+    return HiddenPathBeside(path, u"tmp");
+}
+
 StoreResult WriteFileAtomically(const QString& path, const QByteArray& bytes) {
+    const FileLock lock(path);
+    if (!lock)
+        return lock.result();
     FileSystemCalls& fs = FileSystem();
     QString why;
     const FileSystemCalls::Entry target = fs.inspect(path);
@@ -55,7 +64,7 @@ StoreResult WriteFileAtomically(const QString& path, const QByteArray& bytes) {
         const FileSystemCalls::Entry left = fs.inspect(temp);
         if (left.kind == FileSystemCalls::Kind::Missing && !left.isLink)
             return StoreResult::FailedAt(path, why);
-        // Left by a save that was killed: nobody else writes here.
+        // Left by a save that was killed: nobody else writes it now.
         if (!fs.remove(temp, why))
             return StoreResult::FailedAt(path, why);
         h = fs.createNew(temp, why);

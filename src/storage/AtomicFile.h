@@ -5,8 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
-// Replaces the file's content with bytes. The bytes go into a new file beside
-// it, which is flushed to the disk and then renamed over the file, so that a
+// Replaces the file's content with bytes, holding the file's lock
+// (FileLock.h) while it does. The bytes go into a new file beside it, which is flushed to the disk and then renamed over the file, so that a
 // failure or a crash at any point leaves the old content or the new, never a
 // mix. On failure the file is exactly as it was and the new file is removed.
 //
@@ -23,7 +23,11 @@ StoreResult WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
 // The name the replacement of path is built under, in the same folder:
 // "." + name + ".koropotto.tmp", hidden and never taken for a "*.dat" or
-// "*.mst" file. One program runs per data folder, so one such name exists per
-// file at most: a save finds one only when an earlier save was killed, and
-// removes it.
+// "*.mst" file. One write at a time changes a file (FileLock.h), so one such
+// name exists per file at most: a save finds one only when an earlier save
+// was killed, and removes it.
 QString TempPathFor(const QString& path);
+
+// "." + name + ".koropotto." + kind beside path, or, for a name too long to
+// take that, ".koropotto-" + a hash of it + "." + kind.
+QString HiddenPathBeside(const QString& path, QStringView kind);

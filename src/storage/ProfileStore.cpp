@@ -1,6 +1,7 @@
 #include "ProfileStore.h"
 
 #include "AtomicFile.h"
+#include "FileLock.h"
 #include "IniDocument.h"
 #include "RegularFile.h"
 #include "TextEncoding.h"
@@ -160,6 +161,9 @@ StoreResult PutIniValues(const QString& file, const QString& section,
     for (int i = 0; i < pairs.size(); ++i)
         if (!IsUsableKey(pairs[i].first) || !FitsOnLine(pairs[i].second))
             return Bad(StoreResult::Status::InvalidText, i);
+    const FileLock lock(file); // from the read to the replace
+    if (!lock)
+        return lock.result();
     QString unreadable;
     const auto bytes = ReadBytes(file, nullptr, &unreadable);
     if (!bytes) // never written over: what it holds could not be kept
@@ -187,6 +191,9 @@ StoreResult PutIniValues(const QString& file, const QString& section,
 }
 
 StoreResult DeleteSection(const QString& file, const QString& section) {
+    const FileLock lock(file);
+    if (!lock)
+        return lock.result();
     bool exists = false;
     QString unreadable;
     const auto bytes = ReadBytes(file, &exists, &unreadable);

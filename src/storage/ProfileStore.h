@@ -9,7 +9,9 @@
 
 // Profile (INI) files. Every call reads the file, and a write replaces it
 // atomically (a new file renamed over the old one); nothing is cached between
-// calls. Files are code page 932, except files that another program wrote in
+// calls; a change holds the file's lock (FileLock.h) from its read to the
+// replace, so that concurrent changes from other processes are never lost.
+// Files are code page 932, except files that another program wrote in
 // UTF-8 or UTF-16 LE, which are read and written in their own encoding
 // (TextEncoding.h). Section and key names match as on Windows (IniDocument.h).
 

@@ -125,7 +125,9 @@ private Q_SLOTS:
         QTest::newRow("back or forward") << home << int(C::BackForward) << true << home << refuse;
         QTest::newRow("other, main frame") << site << int(C::Other) << true << home << refuse;
         QTest::newRow("remote frame") << site << int(C::Other) << false << home << refuse;
-        QTest::newRow("local frame") << frame << int(C::Other) << false << home << load;
+        QTest::newRow("local frame") << frame << int(C::Other) << false << home << refuse;
+        QTest::newRow("local folder in a frame") << QStringLiteral("file:///data/") << int(C::Other) << false << home << refuse;
+        QTest::newRow("page itself in a frame") << home << int(C::Other) << false << home << refuse;
         QTest::newRow("form into a local frame") << frame << int(C::FormSubmitted) << false << home << refuse;
         // A window the page asked for (target="_blank") has no page of its own.
         QTest::newRow("new window, clicked") << site << int(C::LinkClicked) << true << QString() << out;

@@ -7,6 +7,7 @@
 #include "output/frmBrowser.h"
 #include "platform/FakePlatform.h"
 #include "support/EditorFixture.h"
+#include "support/FileHelpers.h"
 #include "support/ModalHelper.h"
 
 #include <QBuffer>
@@ -25,7 +26,7 @@ Q_CONSTRUCTOR_FUNCTION(PrepareBrowserEngine)
 namespace {
 
 // A web server on the loopback address only: answers every GET with a 7 x 5
-// PNG or a small page, and records the paths asked for.
+// PNG or a small page, and records the paths asked for and the connections.
 class LoopbackServer : public QObject {
 public:
     LoopbackServer() {
@@ -41,11 +42,13 @@ public:
     bool listening() const { return server_.isListening(); }
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
     QStringList requests;
+    int connections = 0;
 
 private:
     void accept() {
         while (QTcpSocket* c = server_.nextPendingConnection()) {
             c->setParent(this);
+            ++connections;
             connect(c, &QTcpSocket::readyRead, this, [this, c] { answer(c); });
         }
     }
@@ -236,7 +239,9 @@ private Q_SLOTS:
         img.fill(Qt::blue);
         const QString pic = dir.filePath(QStringLiteral("写真.png"));
         QVERIFY(img.save(pic));
-        QVERIFY(open(QStringLiteral("<img id=pic src=\"%1\">")
+        QVERIFY(open(QStringLiteral("<img id=pic src=\"%1\">"
+                                    "<div style=\"position:fixed;left:0;top:100px;width:40px;"
+                                    "height:40px;background:url(%1) 0 0/40px 40px\"></div>")
                          .arg(QString::fromLatin1(QUrl::fromLocalFile(pic).toEncoded()))));
         QVERIFY(WaitUntil(
             [&] {
@@ -245,6 +250,86 @@ private Q_SLOTS:
                            .toInt() == 3;
             },
             10000));
+        // The same picture as a CSS background, as drawn on the screen.
+        QVERIFY(WaitUntil(
+            [&] {
+                const QImage shown = b->brwWebBrowser->grab().toImage();
+                return shown.pixelColor(20, 120) == QColor(Qt::blue);
+            },
+            10000));
+    }
+
+    // Every way markup can name another address that is no picture, each at a
+    // path of its own: none of them is fetched. The pictures among them are,
+    // from the web and behind a <base href>, and show.
+    void onlyPicturesAreFetched() {
+        LoopbackServer web, elsewhere;
+        QVERIFY(web.listening() && elsewhere.listening());
+        const QString markup = QStringLiteral(
+            "<base href=\"%1/base/\">"
+            "<style>@import url(\"%1/import-url.css\"); @import \"%1/import-string.css\";"
+            "@font-face{font-family:web;src:url(%1/font.woff)} p{font-family:web}</style>"
+            "<link rel=stylesheet href=\"%1/link.css\">"
+            "<link rel=prefetch href=\"%1/prefetch\">"
+            "<link rel=preload as=style href=\"%1/preload.css\">"
+            "<link rel=preload as=font type=font/woff2 crossorigin href=\"%1/preload.woff2\">"
+            "<link rel=preload as=fetch crossorigin href=\"%1/preload-fetch\">"
+            "<link rel=preload as=video href=\"%1/preload.mp4\">"
+            "<link rel=icon href=\"%1/icon.png\">"
+            "<video autoplay preload=auto src=\"%1/video.mp4\"></video>"
+            "<video id=poster preload=auto poster=\"%1/poster.png\">"
+            "<source src=\"%1/source.webm\" type=video/webm>"
+            "<track default kind=subtitles src=\"%1/track.vtt\"></video>"
+            "<audio autoplay preload=auto src=\"%1/audio.mp3\"></audio>"
+            "<iframe src=\"%1/frame.htm\"></iframe>"
+            "<object data=\"%1/object.htm\"></object><embed src=\"%1/embed.htm\">"
+            "<link rel=stylesheet href=\"relative.css\"><iframe src=\"relative.htm\"></iframe>"
+            "<video preload=auto src=\"relative.mp4\"></video>"
+            "<p>残る</p><img id=pic src=\"%1/item.png\"><img id=based src=\"based.png\">"
+            "<div style=\"width:8px;height:8px;background-image:url(%1/back.png)\"></div>");
+        // Not even a connection to a site named for later.
+        const QString early =
+            QStringLiteral("<link rel=preconnect href=\"%1/\"><link rel=dns-prefetch href=\"%1/\">")
+                .arg(elsewhere.base());
+        QVERIFY(open(early + QString(markup).replace(QStringLiteral("%1"), web.base())));
+        const QStringList pictures{QStringLiteral("/back.png"), QStringLiteral("/base/based.png"),
+                                   QStringLiteral("/item.png"), QStringLiteral("/poster.png")};
+        QVERIFY2(WaitUntil([&] { return web.requests.size() >= pictures.size(); }, 10000),
+                 qPrintable(web.requests.join(u' ')));
+        Settle(1500); // time for anything else to be asked for
+        QStringList asked = web.requests;
+        asked.sort();
+        QVERIFY2(asked == pictures, qPrintable(asked.join(u' ')));
+        QCOMPARE(elsewhere.connections, 0);
+        for (const QString& id : {QStringLiteral("pic"), QStringLiteral("based")})
+            QCOMPARE(Evaluate(page(), QStringLiteral("document.getElementById('%1').naturalWidth").arg(id))
+                         .toInt(),
+                     7);
+        QCOMPARE(PageText(page()), QStringLiteral("残る"));
+    }
+
+    // Local files in frames, objects and style sheets show nothing of
+    // themselves; the frame stays empty rather than showing an error.
+    void localFilesStayOut() {
+        const QString secret = QStringLiteral("秘密の中身-%1").arg(QCoreApplication::applicationPid());
+        const QString file = dir.filePath(QStringLiteral("private.txt"));
+        const QString folder = dir.filePath(QStringLiteral("private folder"));
+        QVERIFY(QDir().mkpath(folder));
+        WriteAll(file, secret.toUtf8());
+        WriteAll(folder + QStringLiteral("/") + secret + QStringLiteral(".txt"), "x");
+        const QString sheet = dir.filePath(QStringLiteral("local.css"));
+        WriteAll(sheet, "body{background-color:rgb(1,2,3)}");
+        auto at = [](const QString& path) { return QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded()); };
+        QVERIFY(open(QStringLiteral("<iframe src=\"%1\"></iframe><iframe src=\"%2/\"></iframe>"
+                                    "<object data=\"%1\"></object><embed src=\"%1\">"
+                                    "<link rel=stylesheet href=\"%3\"><style>@import url(\"%3\");</style>"
+                                    "<p>残る</p>")
+                         .arg(at(file), at(folder), at(sheet))));
+        Settle(1500);
+        const QString text = PageText(page());
+        QVERIFY2(text == QStringLiteral("残る"), qPrintable(text));
+        QVERIFY(Evaluate(page(), QStringLiteral("getComputedStyle(document.body).backgroundColor"))
+                    .toString() != QStringLiteral("rgb(1, 2, 3)"));
     }
 
     // Markup that would move the page by itself: nothing opens, nothing loads

@@ -87,6 +87,14 @@ public:
     qint64 read(Handle h, char* data, qint64 size, QString& why) override {
         return hit("read") ? (why = Injected, -1) : real().read(h, data, size, why);
     }
+    Handle tryLockFile(const QString& lockPath, bool& busy, QString& why) override {
+        if (hit("lock")) {
+            busy = false;
+            return why = Injected, -1;
+        }
+        return real().tryLockFile(lockPath, busy, why);
+    }
+    void unlockFile(Handle h, const QString& lockPath) override { real().unlockFile(h, lockPath); }
 
 private:
     static FileSystemCalls& real() { return SystemFileSystemCalls(); }

@@ -38,6 +38,12 @@ public:
     bool mounted() const { return mounted_; }
     QString why() const { return why_; }
 
+    // From now on nobody may change anything on it, the superuser included.
+    bool makeReadOnly() {
+        return ::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs",
+                       MS_REMOUNT | MS_RDONLY, "size=64k,mode=0755") == 0;
+    }
+
     // Fills the file system with "filler", leaving freePages pages free.
     // Returns false when it is not full afterwards.
     bool fill(int freePages = 0) {

@@ -1,4 +1,5 @@
 #include "storage/AtomicFile.h"
+#include "storage/FileLock.h"
 #include "storage/ProfileStore.h"
 #include "storage/FailingCalls.h"
 #include "support/FileHelpers.h"
@@ -86,10 +87,12 @@ private Q_SLOTS:
             ++cases;
 
             const bool injected = n <= calls && !shortWrites;
-            if (!injected || failed == QLatin1String("flushFolder")) {
+            const int firstCreate = int(log.indexOf("createNew")) + 1;
+            if (!injected || failed == QLatin1String("flushFolder") || failed == QLatin1String("lock")) {
                 // Done once the rename is: a failed folder flush is no failed write.
+                // Where no lock can be had the write goes on without one.
                 QVERIFY2(r.ok(), qPrintable(where + u' ' + r.message));
-            } else if (!(setup == "stale" && (n == 2 || n == 3)) && // the leftover goes all the same
+            } else if (!(setup == "stale" && (n == firstCreate || n == firstCreate + 1)) && // the leftover goes all the same
                        !(setup == "store" && failed == "close" && n <= log.indexOf("inspect"))) { // reading done
                 // Any other call that fails, a flush to the disk included, fails the write.
                 QVERIFY2(!r.ok(), qPrintable(where));
@@ -131,15 +134,24 @@ private Q_SLOTS:
         QVERIFY(calls >= 6); // create, write, flush, close, rename, folder flush at least
     }
 
+    void tempNameIsHiddenAndNeverListed_data() {
+        QTest::addColumn<bool>("lock");
+        QTest::newRow("temp file") << false;
+        QTest::newRow("lock file") << true;
+    }
     void tempNameIsHiddenAndNeverListed() {
-        const QString t = TempPathFor(QStringLiteral("/data/サンプル.dat"));
-        QCOMPARE(t, QStringLiteral("/data/.サンプル.dat.koropotto.tmp"));
+        QFETCH(bool, lock);
+        const auto beside = [&](const QString& path) { return lock ? LockPathFor(path) : TempPathFor(path); };
+        const QString t = beside(QStringLiteral("/data/サンプル.dat"));
+        QCOMPARE(t, lock ? QStringLiteral("/data/.サンプル.dat.koropotto.lock")
+                         : QStringLiteral("/data/.サンプル.dat.koropotto.tmp"));
         QVERIFY(!QDir::match(QStringList{"*.dat", "*.mst", "*.htm"}, QFileInfo(t).fileName()));
         // A name near the length limit still gets a temp name that fits.
         const QString longName = QString(80, u'長') + QStringLiteral(".dat"); // 244 bytes in UTF-8
-        const QString lt = TempPathFor(QStringLiteral("/data/") + longName);
+        const QString lt = beside(QStringLiteral("/data/") + longName);
         QVERIFY(QFile::encodeName(QFileInfo(lt).fileName()).size() <= 255);
         QVERIFY(lt.startsWith(QStringLiteral("/data/.koropotto-")));
+        QVERIFY(lt != TempPathFor(QStringLiteral("/data/") + longName) || !lock);
         QTemporaryDir dir;
         QVERIFY(WriteFileAtomically(dir.filePath(longName), "x"));
         QCOMPARE(ReadAll(dir.filePath(longName)), QByteArray("x"));

@@ -2,6 +2,7 @@
 #include "storage/AtomicFile.h"
 #include "os/Cp932.h"
 #include "storage/DescriptionFile.h"
+#include "storage/FileLock.h"
 #include "storage/IniDocument.h"
 
 #include <QProcess>
@@ -13,8 +14,8 @@
 
 // A saver killed at any moment leaves a file in which every description is
 // whole: each of its 43 values carries the same generation mark. Beside the
-// file there is at most the temp file of the killed save, and the next save
-// removes it.
+// file there are at most the temp and lock files of the killed save, and the
+// next save removes them.
 class tst_KillDuringSave : public QObject {
     Q_OBJECT
 
@@ -85,6 +86,8 @@ private Q_SLOTS:
 
             QStringList beside = Entries(dir.path());
             beside.removeOne(QFileInfo(file).fileName());
+            // The lock file of the killed save may stay too, empty and unlocked.
+            beside.removeOne(QFileInfo(LockPathFor(file)).fileName());
             if (!beside.isEmpty()) {
                 QCOMPARE(beside, QStringList{QFileInfo(TempPathFor(file)).fileName()});
                 ++leftovers;
