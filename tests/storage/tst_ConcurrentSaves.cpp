@@ -114,7 +114,7 @@ private Q_SLOTS:
         const qint64 waited = clock.elapsed();
         fs.unlockFile(h, LockPathFor(file));
         QCOMPARE(r.status, StoreResult::Status::WriteFailed);
-        QVERIFY2(r.message.contains(QStringLiteral("locked")), qPrintable(r.message));
+        QVERIFY2(r.reason.contains(QStringLiteral("別のプログラム")), qPrintable(r.message));
         QVERIFY(waited >= FileLock::WaitMs);
         QCOMPARE(ReadAll(file), before);
     }
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QVERIFY(DeleteSection(folder + QStringLiteral("/無い.dat"), QStringLiteral("題")));
         const StoreResult r = PutIniValue(file, QStringLiteral("題"), QStringLiteral("k"), QStringLiteral("新"));
         QCOMPARE(r.status, StoreResult::Status::WriteFailed);
-        QVERIFY2(r.message.contains(QStringLiteral("read-only")), qPrintable(r.message));
+        QVERIFY2(r.reason.contains(QStringLiteral("読み込み専用")), qPrintable(r.message));
         QCOMPARE(Entries(folder), before);
     }
 };
