@@ -74,6 +74,7 @@ void frmMain::Form_Load() {
     txtTitle->setMaxLength(TitleMaxLength);
     UpdateTitleCount(QString());
     ResetIndicators();
+    ShowColors(Description()); // a fresh description's colours
     SetAccessibleNames();
 
     SetOuterSize(frmMainLayout::FullWidth, frmMainLayout::FullHeight);

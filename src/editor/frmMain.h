@@ -177,6 +177,7 @@ private:
     bool HasNaiyou();
     void ResetIndicators();
     void ShowDescription(const Description& d);
+    void ShowColors(const Description& d); // the twenty swatches
     void SetWakuHabaText(const QString& name);
     std::function<Thumbnail()> GazouReader(Slot index, const QString& path) const;
     void DrawGazou(Slot index, const QString& path, const QImage& thumbnail);
