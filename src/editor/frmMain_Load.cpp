@@ -50,6 +50,7 @@ void frmMain::lstTitle_Click() {
 void frmMain::ShowDescription(const Description& d) {
     txtTitle->setMaxLength(TitleBoxLimit(d.Title)); // before the text, or it is cut
     txtTitle->setText(d.Title);
+    txtTitle->setCursorPosition(0); // a long title shows from its start
     SetBackColor(cmdTitleCopy2, IndicatorOn);
     for (Slot i : Slot::all()) {
         const QString& path = d.GazouFile[i];
