@@ -55,6 +55,11 @@ void frmMain::SetUpKeyboard() {
 
     // Hidden buttons take no shortcut, so the compact panel's preview takes
     // Ctrl+P while it is shown.
+    // Enter and the keypad's Enter press the focused button, as Space does
+    // and as they do on the desktop the sellers know.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(true);
+
     Shortcut(cmdAdd, Qt::CTRL | Qt::Key_S, QStringLiteral("登録"));
     Shortcut(cmdView, Qt::CTRL | Qt::Key_P, QStringLiteral("プレビュー"));
     Shortcut(cmdView2, Qt::CTRL | Qt::Key_P, QStringLiteral("プレビュー"));
