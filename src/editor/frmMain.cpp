@@ -35,10 +35,7 @@ template <class I> QString Indexed(const char* name, I i) {
 } // namespace
 
 void SetBackColor(QPushButton* button, ColorValue color) {
-    button->setProperty("backColor", color);
-    QPalette p = button->palette();
-    p.setColor(QPalette::Button, ToQColor(color));
-    button->setPalette(p);
+    button->setProperty("backColor", color); // a ColorButton paints it
 }
 
 ColorValue BackColor(const QPushButton* button) {
