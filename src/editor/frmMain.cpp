@@ -5,7 +5,6 @@
 #include "editor/PictureLoader.h"
 #include "editor/frmMainLayout.h"
 #include "platform/CaptionFit.h"
-#include "platform/Colors.h"
 #include "platform/FileListBox.h"
 #include "platform/Frame.h"
 #include "platform/Platform.h"
