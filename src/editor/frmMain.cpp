@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 
 #include <cmath>
@@ -73,17 +74,18 @@ void frmMain::Form_Load() {
     ShowColors(Description()); // a fresh description's colours
     SetAccessibleNames();
 
+    // The rows scroll in twips, as their layout is given; set before the
+    // window fits a small screen, which shows all the rows instead.
+    vscrNaiyou->setMinimum(0);
+    vscrNaiyou->setMaximum(frmMainLayout::ScrollMax);
+    vscrNaiyou->setSingleStep(100);
+    vscrNaiyou->setPageStep(500);
+
     SetOuterSize(frmMainLayout::FullWidth, frmMainLayout::FullHeight);
     FitCaptions(this);
 
     GazouBoxWidth = int(std::lround(PxToTwips(picGazou[0]->width())));
     GazouBoxHeight = int(std::lround(PxToTwips(picGazou[0]->height())));
-
-    // The rows scroll in twips, as their layout is given.
-    vscrNaiyou->setMinimum(0);
-    vscrNaiyou->setMaximum(frmMainLayout::ScrollMax);
-    vscrNaiyou->setSingleStep(100);
-    vscrNaiyou->setPageStep(500);
 }
 
 void frmMain::BuildControls() {
@@ -239,8 +241,10 @@ void frmMain::SetOuterSize(int widthTwips, int heightTwips) {
 
 void frmMain::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
         FitToScreen(wanted_); // with the frame, if the window manager has told it
+        RefitOnceFramed();
+    }
     if (FirstActivate)
         Form_Activate();
 }
@@ -374,6 +378,14 @@ void frmMain::FocusControl(QWidget* w) {
 }
 
 void frmMain::ScrollRowIntoView(Row r) {
+    if (vscrNaiyou->isHidden()) {
+        // All rows show and the window's area scrolls: the whole row into it.
+        const int height = TwipsToPx(frmMainLayout::RowPitch);
+        const QPoint at = cboKoumoku[r]->mapTo(client_, QPoint(0, height / 2));
+        if (fitArea_)
+            fitArea_->ensureVisible(at.x(), at.y(), 0, height / 2 + TwipsToPx(120));
+        return;
+    }
     const int top = frmMainLayout::RowTop(r);
     const int v = vscrNaiyou->value();
     if (top < v || top + frmMainLayout::RowPitch > v + frmMainLayout::ViewportHeight)

@@ -48,10 +48,14 @@ QList<QWidget*> frmMain::TabOrder() const {
     return order;
 }
 
-void frmMain::SetUpKeyboard() {
+void frmMain::ApplyTabOrder() {
     const QList<QWidget*> order = TabOrder();
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
+
+void frmMain::SetUpKeyboard() {
+    ApplyTabOrder();
 
     // Hidden buttons take no shortcut, so the compact panel's preview takes
     // Ctrl+P while it is shown.
@@ -65,6 +69,8 @@ void frmMain::SetUpKeyboard() {
     Shortcut(cmdView2, Qt::CTRL | Qt::Key_P, QStringLiteral("プレビュー"));
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && fitArea_ && client_->isAncestorOf(now))
+            fitArea_->ensureWidgetVisible(now); // a warning's focus too, not only Tab's
         if (!now || !fraNaiyou->isAncestorOf(now))
             return;
         for (Row r : Row::all())
