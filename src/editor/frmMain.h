@@ -195,8 +195,8 @@ private:
     // the client area scrolls when the screen is too small for it, and a
     // window being placed goes in the middle of the screen's free area.
     void FitToScreen(QSize wanted);
-    void RefitOnceFramed();
-    bool placed_ = false;
+    void RefitOnceFramed(); // once shown, with the frame the window really has
+    bool placed_ = false;   // fitted with that frame: no more centring
     // On a screen too short for the window: ⑤ below the part that scrolls,
     // and the item rows all shown, so that one scroll bar moves the editor.
     void PinCommandRow(bool pin);
