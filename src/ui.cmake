@@ -17,6 +17,7 @@ add_library(koropotto_ui STATIC
   # the operating-system seam that needs widgets
   os/KeepOnTop.cpp
   platform/CaptionFit.cpp
+  platform/ColorButton.cpp
   platform/ComboBox.cpp
   platform/Colors.cpp
   platform/ControlTable.cpp

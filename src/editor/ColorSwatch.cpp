@@ -1,25 +1,22 @@
 #include "ColorSwatch.h"
 
 #include "platform/Colors.h"
+#include "platform/Frame.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
 
 ColorSwatch::ColorSwatch(QWidget* parent) : QLabel(parent) {
     setFrameStyle(QFrame::Box | QFrame::Plain);
-    setAutoFillBackground(true);
+    setAttribute(Qt::WA_OpaquePaintEvent); // every pixel is painted below
     setCursor(Qt::PointingHandCursor);
-    setColor(ButtonFaceColor);
     setFocusPolicy(Qt::StrongFocus);
 }
 
 void ColorSwatch::setColor(ColorValue value) {
     value_ = value;
-    QPalette p = palette();
-    p.setColor(QPalette::Window, ToQColor(value));
-    setPalette(p);
+    update();
 }
 
 void ColorSwatch::mouseReleaseEvent(QMouseEvent* e) {
@@ -34,13 +31,29 @@ void ColorSwatch::keyPressEvent(QKeyEvent* e) {
         QLabel::keyPressEvent(e);
 }
 
-void ColorSwatch::paintEvent(QPaintEvent* e) {
-    QLabel::paintEvent(e);
-    if (!hasFocus())
-        return;
+namespace {
+void Ring(QPainter& p, const QRect& r, int width, const QColor& c) {
+    p.fillRect(QRect(r.left(), r.top(), r.width(), width), c);
+    p.fillRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width), c);
+    p.fillRect(QRect(r.left(), r.top(), width, r.height()), c);
+    p.fillRect(QRect(r.right() - width + 1, r.top(), width, r.height()), c);
+}
+} // namespace
+
+void ColorSwatch::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = contentsRect().adjusted(1, 1, -1, -1);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    const QColor colour = ToQColor(value_);
+    p.fillRect(rect(), colour);
+    if (!hasFocus()) {
+        Ring(p, rect(), 1, palette().color(QPalette::WindowText));
+        return;
+    }
+    // Two rings of two pixels: the outer one against the window, the inner
+    // one against the colour, each black or white, whichever stands out
+    // more, so the indicator is seen on any colour and any window.
+    const QWidget* around = parentWidget() ? parentWidget() : this;
+    const QColor window = around->palette().color(around->backgroundRole());
+    constexpr int Width = 2;
+    Ring(p, rect(), Width, BlackOrWhiteOn(window));
+    Ring(p, rect().adjusted(Width, Width, -Width, -Width), Width, BlackOrWhiteOn(colour));
 }

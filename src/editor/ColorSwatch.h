@@ -5,7 +5,10 @@
 #include <QLabel>
 
 // A bordered label whose background is a colour value. A system colour shows
-// the colour it stands for while the swatch keeps the value itself.
+// the colour it stands for while the swatch keeps the value itself. The
+// swatch paints its colour itself, so no style, palette or style sheet hides
+// it, and with the focus it keeps it, inside a ring that stands out from both
+// the colour and the window around.
 class ColorSwatch : public QLabel {
     Q_OBJECT
 public:

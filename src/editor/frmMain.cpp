@@ -5,7 +5,6 @@
 #include "editor/PictureLoader.h"
 #include "editor/frmMainLayout.h"
 #include "platform/CaptionFit.h"
-#include "platform/Colors.h"
 #include "platform/FileListBox.h"
 #include "platform/Frame.h"
 #include "platform/Platform.h"
@@ -24,6 +23,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 
 #include <cmath>
@@ -35,10 +35,7 @@ template <class I> QString Indexed(const char* name, I i) {
 } // namespace
 
 void SetBackColor(QPushButton* button, ColorValue color) {
-    button->setProperty("backColor", color);
-    QPalette p = button->palette();
-    p.setColor(QPalette::Button, ToQColor(color));
-    button->setPalette(p);
+    button->setProperty("backColor", color); // a ColorButton paints it
 }
 
 ColorValue BackColor(const QPushButton* button) {
@@ -74,19 +71,21 @@ void frmMain::Form_Load() {
     txtTitle->setMaxLength(TitleMaxLength);
     UpdateTitleCount(QString());
     ResetIndicators();
+    ShowColors(Description()); // a fresh description's colours
     SetAccessibleNames();
+
+    // The rows scroll in twips, as their layout is given; set before the
+    // window fits a small screen, which shows all the rows instead.
+    vscrNaiyou->setMinimum(0);
+    vscrNaiyou->setMaximum(frmMainLayout::ScrollMax);
+    vscrNaiyou->setSingleStep(100);
+    vscrNaiyou->setPageStep(500);
 
     SetOuterSize(frmMainLayout::FullWidth, frmMainLayout::FullHeight);
     FitCaptions(this);
 
     GazouBoxWidth = int(std::lround(PxToTwips(picGazou[0]->width())));
     GazouBoxHeight = int(std::lround(PxToTwips(picGazou[0]->height())));
-
-    // The rows scroll in twips, as their layout is given.
-    vscrNaiyou->setMinimum(0);
-    vscrNaiyou->setMaximum(frmMainLayout::ScrollMax);
-    vscrNaiyou->setSingleStep(100);
-    vscrNaiyou->setPageStep(500);
 }
 
 void frmMain::BuildControls() {
@@ -242,8 +241,10 @@ void frmMain::SetOuterSize(int widthTwips, int heightTwips) {
 
 void frmMain::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
         FitToScreen(wanted_); // with the frame, if the window manager has told it
+        RefitOnceFramed();
+    }
     if (FirstActivate)
         Form_Activate();
 }
@@ -377,6 +378,14 @@ void frmMain::FocusControl(QWidget* w) {
 }
 
 void frmMain::ScrollRowIntoView(Row r) {
+    if (vscrNaiyou->isHidden()) {
+        // All rows show and the window's area scrolls: the whole row into it.
+        const int height = TwipsToPx(frmMainLayout::RowPitch);
+        const QPoint at = cboKoumoku[r]->mapTo(client_, QPoint(0, height / 2));
+        if (fitArea_)
+            fitArea_->ensureVisible(at.x(), at.y(), 0, height / 2 + TwipsToPx(120));
+        return;
+    }
     const int top = frmMainLayout::RowTop(r);
     const int v = vscrNaiyou->value();
     if (top < v || top + frmMainLayout::RowPitch > v + frmMainLayout::ViewportHeight)

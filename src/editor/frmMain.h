@@ -177,6 +177,7 @@ private:
     bool HasNaiyou();
     void ResetIndicators();
     void ShowDescription(const Description& d);
+    void ShowColors(const Description& d); // the twenty swatches
     void SetWakuHabaText(const QString& name);
     std::function<Thumbnail()> GazouReader(Slot index, const QString& path) const;
     void DrawGazou(Slot index, const QString& path, const QImage& thumbnail);
@@ -191,10 +192,19 @@ private:
     void UpdateTitleCount(const QString& title);
     void ChooseGazou(Slot index, const QString& path);
     // Fits the window of `wanted` pixels (menu bar included) to the screen:
-    // the client area scrolls when the screen is too small for it.
+    // the client area scrolls when the screen is too small for it, and a
+    // window being placed goes in the middle of the screen's free area.
     void FitToScreen(QSize wanted);
+    void RefitOnceFramed(); // once shown, with the frame the window really has
+    bool placed_ = false;   // fitted with that frame: no more centring
+    // On a screen too short for the window: ⑤ below the part that scrolls,
+    // and the item rows all shown, so that one scroll bar moves the editor.
+    void PinCommandRow(bool pin);
+    void ApplyTabOrder();
     QWidget* client_ = nullptr;
     QScrollArea* fitArea_ = nullptr; // holds client_ while the window is fitted
+    QScrollArea* procArea_ = nullptr; // holds ⑤ below fitArea_ while pinned
+    int procTop_ = 0;                 // where ⑤ goes back to in client_
     QSize wanted_;
     QMargins fittedFrame_; // the frame the last fit allowed for
     QWidget* ControlForKey(const QString& key);

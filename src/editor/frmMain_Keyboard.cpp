@@ -48,18 +48,29 @@ QList<QWidget*> frmMain::TabOrder() const {
     return order;
 }
 
-void frmMain::SetUpKeyboard() {
+void frmMain::ApplyTabOrder() {
     const QList<QWidget*> order = TabOrder();
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
+
+void frmMain::SetUpKeyboard() {
+    ApplyTabOrder();
 
     // Hidden buttons take no shortcut, so the compact panel's preview takes
     // Ctrl+P while it is shown.
+    // Enter and the keypad's Enter press the focused button, as Space does
+    // and as they do on the desktop the sellers know.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(true);
+
     Shortcut(cmdAdd, Qt::CTRL | Qt::Key_S, QStringLiteral("登録"));
     Shortcut(cmdView, Qt::CTRL | Qt::Key_P, QStringLiteral("プレビュー"));
     Shortcut(cmdView2, Qt::CTRL | Qt::Key_P, QStringLiteral("プレビュー"));
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && fitArea_ && client_->isAncestorOf(now))
+            fitArea_->ensureWidgetVisible(now); // a warning's focus too, not only Tab's
         if (!now || !fraNaiyou->isAncestorOf(now))
             return;
         for (Row r : Row::all())

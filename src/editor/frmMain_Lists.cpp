@@ -114,6 +114,7 @@ void frmMain::cmdMakeFile_Click() {
     filSelFile->refresh();
     lstTitle->clear();
     filRegFile->showSameAs(*filSelFile);
+    filRegFile->selectName(name); // ready for the next 登録
     filRegFile->setFocus(Qt::OtherFocusReason);
     Notice(QStringLiteral("作成しました。"));
 }

@@ -50,6 +50,7 @@ void frmMain::lstTitle_Click() {
 void frmMain::ShowDescription(const Description& d) {
     txtTitle->setMaxLength(TitleBoxLimit(d.Title)); // before the text, or it is cut
     txtTitle->setText(d.Title);
+    txtTitle->setCursorPosition(0); // a long title shows from its start
     SetBackColor(cmdTitleCopy2, IndicatorOn);
     for (Slot i : Slot::all()) {
         const QString& path = d.GazouFile[i];
@@ -61,17 +62,23 @@ void frmMain::ShowDescription(const Description& d) {
     }
     txtOnePoint->setText(d.OnePoint);
     SetWakuHabaText(d.WakuHaba);
-    lblWakuColor->setColor(d.WakuColor);
-    lblWakuBackColor->setColor(d.WakuBackColor);
+    ShowColors(d);
     bool hasText = false;
     for (Row r : Row::all()) {
         const ItemRow& row = d.item(r);
-        lblKoumokuColor[r]->setColor(row.KoumokuColor);
-        lblNaiyouColor[r]->setColor(row.NaiyouColor);
         cboKoumoku[r]->setEditText(row.Koumoku);
         SetTextOf(txtNaiyou[r], row.Naiyou);
         if (!row.Koumoku.isEmpty() || !row.Naiyou.isEmpty())
             hasText = true;
     }
     SetBackColor(cmdNaiyouCopy2, hasText ? IndicatorOn : ButtonFaceColor);
+}
+
+void frmMain::ShowColors(const Description& d) {
+    lblWakuColor->setColor(d.WakuColor);
+    lblWakuBackColor->setColor(d.WakuBackColor);
+    for (Row r : Row::all()) {
+        lblKoumokuColor[r]->setColor(d.item(r).KoumokuColor);
+        lblNaiyouColor[r]->setColor(d.item(r).NaiyouColor);
+    }
 }

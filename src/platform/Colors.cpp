@@ -32,7 +32,7 @@ QColor SystemColor(int index) {
 
 QColor ToQColor(ColorValue value) {
     const auto v = quint32(value);
-    if (v & 0x80000000u)
+    if (IsSystemColor(value))
         return SystemColor(int(v & 0xFF));
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }

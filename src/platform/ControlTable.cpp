@@ -1,5 +1,6 @@
 #include "ControlTable.h"
 
+#include "platform/ColorButton.h"
 #include "platform/ComboBox.h"
 #include "platform/FileListBox.h"
 #include "platform/Frame.h"
@@ -41,7 +42,7 @@ QWidget* Make(const ControlSpec& s, QWidget* parent, const MakeOwnControl& makeO
     case ControlKind::ListBox:
         return new ListBox(parent);
     case ControlKind::Button:
-        return new QPushButton(caption, parent);
+        return new ColorButton(caption, parent);
     case ControlKind::Label:
         return new QLabel(caption, parent);
     case ControlKind::TextBox:

@@ -21,6 +21,11 @@ double ContrastRatio(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+QColor BlackOrWhiteOn(const QColor& c) {
+    const QColor black(0, 0, 0), white(255, 255, 255);
+    return ContrastRatio(c, black) >= ContrastRatio(c, white) ? black : white;
+}
+
 QColor CaptionColor(const QColor& layout, const QColor& window, const QColor& windowText) {
     if (RelativeLuminance(windowText) <= RelativeLuminance(window))
         return layout;

@@ -31,3 +31,5 @@ QColor CaptionColor(const QColor& layout, const QColor& window, const QColor& wi
 // define them.
 double RelativeLuminance(const QColor& c);
 double ContrastRatio(const QColor& a, const QColor& b);
+// Black or white, whichever stands out more from `c` (by 4.58:1 at least).
+QColor BlackOrWhiteOn(const QColor& c);

@@ -1,7 +1,9 @@
 #include "ListBox.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
 #include <optional>
@@ -21,6 +23,20 @@ class ListBox::UniformRows : public QStyledItemDelegate {
         if (!size_)
             size_ = measure(option, index.model());
         return *size_;
+    }
+
+    // An entry's tooltip is its whole text, literally: entries that start
+    // alike are cut alike by a narrow list.
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (e->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(e, view, option, index);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        QToolTip::showText(e->globalPos(),
+                           QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() +
+                               QStringLiteral("</p>"),
+                           view->viewport(), option.rect);
+        return true;
     }
 
   private:

@@ -5,7 +5,8 @@
 // A list box of plain text entries that stays quick with thousands of them:
 // every row is as high as the first, so the view never measures each entry,
 // yet every row is as wide as the widest entry, so the horizontal scroll bar
-// still reaches the end of the longest one.
+// still reaches the end of the longest one. Each entry's tooltip is its
+// whole text.
 class ListBox : public QListWidget {
     Q_OBJECT
   public:

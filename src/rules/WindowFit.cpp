@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-WindowFit FitWindow(QSize wanted, QMargins frame, QRect available, int scrollBar, QPoint frameAt) {
+WindowFit FitWindow(QSize wanted, QMargins frame, QRect available, int scrollBar,
+                    std::optional<QPoint> frameAt) {
     const QSize room(std::max(0, available.width() - frame.left() - frame.right()),
                      std::max(0, available.height() - frame.top() - frame.bottom()));
     bool across = wanted.width() > room.width(); // a horizontal scroll bar
@@ -17,11 +18,14 @@ WindowFit FitWindow(QSize wanted, QMargins frame, QRect available, int scrollBar
     const QSize client(std::min(wanted.width() + (down ? scrollBar : 0), room.width()),
                        std::min(wanted.height() + (across ? scrollBar : 0), room.height()));
     const QSize outer = client.grownBy(frame);
+    const QPoint centred(available.left() + (available.width() - outer.width()) / 2,
+                         available.top() + (available.height() - outer.height()) / 2);
+    const QPoint at = frameAt.value_or(centred);
     // The left and top edges win when even the smallest window overhangs.
     const auto inside = [](int at, int low, int free) {
         return std::max(low, std::min(at, low + free));
     };
-    const QPoint topLeft(inside(frameAt.x(), available.left(), available.width() - outer.width()),
-                         inside(frameAt.y(), available.top(), available.height() - outer.height()));
+    const QPoint topLeft(inside(at.x(), available.left(), available.width() - outer.width()),
+                         inside(at.y(), available.top(), available.height() - outer.height()));
     return {client, true, topLeft};
 }

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
+
 // How a window of fixed size meets a screen that may be too small for it.
 struct WindowFit {
     QSize client;          // the window's size inside its frame
@@ -18,5 +20,7 @@ struct WindowFit {
 // a scroll bar and `frameAt` where the frame's top left corner is now. When
 // the framed content fits the available area nothing changes; otherwise the
 // window takes what room there is, with scroll bars where the content is
-// cut, moved no further than it takes to lie inside the available area.
-WindowFit FitWindow(QSize wanted, QMargins frame, QRect available, int scrollBar, QPoint frameAt);
+// cut, moved no further than it takes to lie inside the available area; or,
+// without `frameAt` (a window being placed), centred in it.
+WindowFit FitWindow(QSize wanted, QMargins frame, QRect available, int scrollBar,
+                    std::optional<QPoint> frameAt);

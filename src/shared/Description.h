@@ -5,23 +5,32 @@
 
 #include <QString>
 
+// The colours of a description whose keys are missing, which are also a
+// fresh editor's: a listing can show them, unlike a system colour.
+namespace DefaultColor {
+inline constexpr ColorValue Waku = 0xFF0000;     // 青
+inline constexpr ColorValue WakuBack = 0xFFFFFF; // 白
+inline constexpr ColorValue Koumoku = 0x0000FF;  // 赤
+inline constexpr ColorValue Naiyou = 0x000000;   // 黒
+} // namespace DefaultColor
+
 struct ItemRow {
     QString Koumoku; // item name, one line
     QString Naiyou;  // content, lines separated by CR LF
-    ColorValue KoumokuColor = ButtonFaceColor;
-    ColorValue NaiyouColor = ButtonFaceColor;
+    ColorValue KoumokuColor = DefaultColor::Koumoku;
+    ColorValue NaiyouColor = DefaultColor::Naiyou;
     bool operator==(const ItemRow&) const = default;
 };
 
 // One titled item description, as the editor holds it and a description file
-// stores it.
+// stores it. A default-constructed one is what a fresh editor shows.
 struct Description {
     QString Title;
     BySlot<QString> GazouFile; // empty: no picture
     QString OnePoint;
     QString WakuHaba = QStringLiteral("細"); // by name, see WakuHabaTable
-    ColorValue WakuColor = ButtonFaceColor;
-    ColorValue WakuBackColor = ButtonFaceColor;
+    ColorValue WakuColor = DefaultColor::Waku;
+    ColorValue WakuBackColor = DefaultColor::WakuBack;
     ByRow<ItemRow> Items;
 
     ItemRow& item(Row r) { return Items[r]; }

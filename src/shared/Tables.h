@@ -8,8 +8,12 @@
 // system colour of the platform.
 using ColorValue = qint32;
 
-// The swatches' starting colour: the button-face system colour.
+// The button-face system colour: the compact panel's indicators when off.
 inline constexpr ColorValue ButtonFaceColor = qint32(0x8000000F);
+
+inline constexpr bool IsSystemColor(ColorValue value) {
+    return (quint32(value) & 0x80000000u) != 0;
+}
 
 struct ColorEntry {
     QString Name;

@@ -6,10 +6,13 @@
 namespace K = DescriptionKey;
 
 namespace {
-constexpr ColorValue DefaultWakuColor = 0xFF0000;     // 青
-constexpr ColorValue DefaultWakuBackColor = 0xFFFFFF; // 白
-constexpr ColorValue DefaultKoumokuColor = 0x0000FF;  // 赤
-constexpr ColorValue DefaultNaiyouColor = 0x000000;   // 黒
+// A system colour (files written on Windows hold the button face for a swatch
+// never set) stands for a colour of that desktop, which no listing shows: it
+// reads as the field's default, so swatch, preview and the next save agree.
+ColorValue StoredColor(const QString& text, ColorValue defaultColor) {
+    const ColorValue value = ColorFromText(text, defaultColor);
+    return IsSystemColor(value) ? defaultColor : value;
+}
 } // namespace
 
 Description ReadDescription(const QString& file, const QString& title) {
@@ -20,15 +23,15 @@ Description ReadDescription(const QString& file, const QString& title) {
         d.GazouFile[i] = s.value(K::Gazou(i));
     d.OnePoint = s.value(K::OnePoint);
     d.WakuHaba = s.value(K::WakuHaba, QStringLiteral("細"));
-    d.WakuColor = ColorFromText(s.value(K::WakuColor, QStringLiteral("青")), DefaultWakuColor);
+    d.WakuColor = StoredColor(s.value(K::WakuColor, QStringLiteral("青")), DefaultColor::Waku);
     d.WakuBackColor =
-        ColorFromText(s.value(K::WakuBackColor, QStringLiteral("白")), DefaultWakuBackColor);
+        StoredColor(s.value(K::WakuBackColor, QStringLiteral("白")), DefaultColor::WakuBack);
     for (Row r : Row::all()) {
         ItemRow& row = d.item(r);
         row.KoumokuColor =
-            ColorFromText(s.value(K::KoumokuColor(r), QStringLiteral("赤")), DefaultKoumokuColor);
+            StoredColor(s.value(K::KoumokuColor(r), QStringLiteral("赤")), DefaultColor::Koumoku);
         row.NaiyouColor =
-            ColorFromText(s.value(K::NaiyouColor(r), QStringLiteral("黒")), DefaultNaiyouColor);
+            StoredColor(s.value(K::NaiyouColor(r), QStringLiteral("黒")), DefaultColor::Naiyou);
         row.Koumoku = s.value(K::Koumoku(r));
         row.Naiyou = ReplaceText(s.value(K::Naiyou(r)), Tab, CrLf);
     }

@@ -5,7 +5,8 @@
 
 // Reads the section `title` of a description file in one call. Missing keys
 // (or a missing section or file) give the defaults: frame width "細", frame
-// blue, background white, item names red, contents black, texts empty.
+// blue, background white, item names red, contents black, texts empty; so
+// does a stored system colour.
 // Contents come back with CR LF for every stored TAB; the frame width is the
 // stored text, even when it names no entry of the table.
 Description ReadDescription(const QString& file, const QString& title);

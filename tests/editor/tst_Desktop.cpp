@@ -1,9 +1,12 @@
 #include "master/frmMst.h"
+#include "platform/Colors.h"
 #include "support/EditorFixture.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 
@@ -95,6 +98,51 @@ int MixedBlocks(const QImage& img) {
         }
     return mixed;
 }
+
+// A widget and a margin round it as the window draws them, in device pixels;
+// `inside` is where the widget lies in the picture.
+struct Drawn {
+    QImage img;
+    QRect inside;
+};
+Drawn DrawnAround(QWidget* window, QWidget* w, int margin) {
+    const QPoint at = w->mapTo(window, QPoint(-margin, -margin));
+    const QImage img = window->grab(QRect(at, w->size() + QSize(2 * margin, 2 * margin))).toImage();
+    const qreal dpr = img.devicePixelRatio();
+    return {img, QRect(QPoint(margin, margin) * dpr, w->size() * dpr)};
+}
+
+// From the centre of `inside` out to just beyond its edge, one step at a
+// time: the last pixel is the window's, and those between the run of
+// `colour` round the centre and that pixel are the focus indicator.
+struct Outward {
+    QList<QColor> ring; // from the colour's side to the window's
+    QColor window;
+};
+Outward GoOut(const QImage& img, const QRect& inside, QPoint step, const QColor& colour) {
+    Outward o;
+    QPoint p = inside.center();
+    while (inside.contains(p) && img.pixelColor(p) == colour)
+        p += step;
+    for (; inside.contains(p); p += step)
+        o.ring.append(img.pixelColor(p));
+    o.window = img.pixelColor(p);
+    return o;
+}
+
+// The share of the pixels of `r` that are exactly `colour`.
+double Share(const QImage& img, const QRect& r, const QColor& colour) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += img.pixelColor(x, y) == colour;
+    return double(n) / (r.width() * r.height());
+}
+
+const QString DarkStyleSheet = QStringLiteral(
+    "QWidget { background-color: #202124; color: #e8eaed; }"
+    "QPushButton { background-color: #3c4043; border: 1px solid #5f6368; border-radius: 3px; }"
+    "QLabel { background-color: #2b2c2f; border: 1px solid #5f6368; }");
 } // namespace
 
 class tst_Desktop : public QObject {
@@ -193,6 +241,115 @@ class tst_Desktop : public QObject {
         QCOMPARE(f.w->fraSelFile->shownCaptionColor(), Red);
         f.w->fraEdit->setPalette(QPalette());
         QCOMPARE(colours(), (QSet<QRgb>{Red.rgb(), Blue.rgb()}));
+    }
+
+    // A focused swatch keeps showing its colour, inside an indicator that
+    // stands out by 3:1 from both that colour and the window around it.
+    void focusedSwatchKeepsItsColour_data() {
+        QTest::addColumn<int>("colour");
+        QTest::addColumn<bool>("darkWindow");
+        const QList<QPair<const char*, int>> colours = {
+            {"blue", 0xFF0000}, {"white", 0xFFFFFF}, {"black", 0}, {"yellow", 0x00FFFF},
+            {"grey", 0x777777}, {"pink", 0xFF80FF}};
+        for (bool dark : {false, true})
+            for (const auto& [name, value] : colours)
+                QTest::addRow("%s on a %s window", name, dark ? "dark" : "light") << value << dark;
+    }
+    void focusedSwatchKeepsItsColour() {
+        QFETCH(int, colour);
+        QFETCH(bool, darkWindow);
+        if (darkWindow) {
+            QApplication::setPalette(Dark(QColor(0x35, 0x35, 0x35)));
+            QCoreApplication::processEvents();
+        }
+        f.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+        ColorSwatch* s = f.w->lblWakuColor;
+        s->setColor(colour);
+        s->setFocus(Qt::TabFocusReason);
+        QVERIFY(s->hasFocus());
+        const QColor shown = ToQColor(colour);
+        const Drawn d = DrawnAround(f.w.get(), s, 3);
+        const qreal dpr = d.img.devicePixelRatio();
+        QVERIFY2(Share(d.img, d.inside, shown) > 0.4,
+                 qPrintable(QString::number(Share(d.img, d.inside, shown))));
+        for (QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+            const Outward o = GoOut(d.img, d.inside, step, shown);
+            QVERIFY2(o.ring.size() >= 2 * dpr, qPrintable(QString::number(o.ring.size())));
+            QVERIFY2(ContrastRatio(o.ring.first(), shown) >= 3,
+                     qPrintable(o.ring.first().name() + u'/' + shown.name()));
+            QVERIFY2(ContrastRatio(o.ring.last(), o.window) >= 3,
+                     qPrintable(o.ring.last().name() + u'/' + o.window.name()));
+        }
+    }
+
+    // Swatches and the compact panel's indicators show the colour they hold,
+    // whatever draws the rest of the window.
+    void coloursShowUnderAnyStyle_data() {
+        QTest::addColumn<QString>("styleSheet");
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<bool>("darkPalette");
+        QTest::newRow("dark style sheet") << DarkStyleSheet << QString() << false;
+        QTest::newRow("dark style sheet, dark palette") << DarkStyleSheet << QString() << true;
+        QTest::newRow("Windows style, dark palette") << QString() << "Windows" << true;
+        QTest::newRow("Fusion, dark palette") << QString() << QString() << true;
+    }
+    void coloursShowUnderAnyStyle() {
+        QFETCH(QString, styleSheet);
+        QFETCH(QString, style);
+        QFETCH(bool, darkPalette);
+        const QString was = QApplication::style()->name();
+        const auto restore = qScopeGuard([&] {
+            qApp->setStyleSheet(QString());
+            QApplication::setStyle(was);
+        });
+        if (!style.isEmpty())
+            QVERIFY(QApplication::setStyle(style));
+        if (darkPalette)
+            QApplication::setPalette(Dark(QColor(0x35, 0x35, 0x35)));
+        qApp->setStyleSheet(styleSheet);
+        QCoreApplication::processEvents();
+
+        QList<ColorSwatch*> swatches{f.w->lblWakuColor, f.w->lblWakuBackColor};
+        for (int r = 1; r <= 9; ++r)
+            swatches << f.w->lblKoumokuColor[r] << f.w->lblNaiyouColor[r];
+        for (int i = 0; i < swatches.size(); ++i)
+            swatches[i]->setColor(FromQColor(QColor::fromHsv(i * 18, 200, 230)));
+        QSet<ColorSwatch*> seen;
+        for (int value : {0, f.w->vscrNaiyou->maximum()}) {
+            f.w->vscrNaiyou->setValue(value);
+            const QImage img = f.w->grab().toImage();
+            const qreal dpr = img.devicePixelRatio();
+            for (ColorSwatch* s : swatches) {
+                if (s->parentWidget() == f.w->fraNaiyou &&
+                    !f.w->fraWaku->rect().contains(
+                        QRect(s->mapTo(f.w->fraWaku, QPoint(0, 0)), s->size())))
+                    continue;
+                const QRect r(s->mapTo(f.w.get(), QPoint(0, 0)) * dpr, s->size() * dpr);
+                const QRect middle(r.center() - QPoint(2, 2), QSize(5, 5));
+                QVERIFY2(Share(img, middle, ToQColor(s->color())) == 1.0,
+                         qPrintable(s->objectName() + u' ' + img.pixelColor(r.center()).name()));
+                seen.insert(s);
+            }
+        }
+        QCOMPARE(seen.size(), swatches.size());
+
+        f.w->mnuDispEditHide->trigger();
+        const QList<QPushButton*> indicators{f.w->cmdGazou2[0], f.w->cmdGazou2[1], f.w->cmdGazou2[2],
+                                             f.w->cmdTitleCopy2, f.w->cmdNaiyouCopy2};
+        for (QPushButton* b : indicators)
+            SetBackColor(b, b == f.w->cmdGazou2[1] ? ButtonFaceColor : IndicatorOn);
+        const QImage img = f.w->grab().toImage();
+        const qreal dpr = img.devicePixelRatio();
+        const QColor cyan = ToQColor(IndicatorOn);
+        for (QPushButton* b : indicators) {
+            const QRect r(b->mapTo(f.w.get(), QPoint(0, 0)) * dpr, b->size() * dpr);
+            const double share = Share(img, r, cyan);
+            if (BackColor(b) == IndicatorOn)
+                QVERIFY2(share > 0.25, qPrintable(b->objectName() + u' ' + QString::number(share)));
+            else
+                QVERIFY2(share == 0, qPrintable(b->objectName()));
+        }
     }
 
     void japaneseFontIsFound() {

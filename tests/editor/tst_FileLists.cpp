@@ -79,8 +79,16 @@ private Q_SLOTS:
             QVERIFY(listed(f.w->filRegFile).contains(created));
             QCOMPARE(f.w->lstTitle->count(), 0);
             QCOMPARE(QApplication::focusWidget(), f.w->filRegFile);
+            // Selected for registration, so the next 登録 goes into it.
+            QCOMPARE(f.w->filRegFile->selectedName(), created);
+            QVERIFY(f.w->filSelFile->selectedName().isEmpty());
+            f.w->txtTitle->setText(QStringLiteral("題"));
+            f.w->cmdAdd->click();
+            f.expect(FakePlatform::Notice, QStringLiteral("登録しました。"));
+            QStringList titles;
+            QCOMPARE(GetSectionNames(titles, f.path(created)), 1);
             f.pickReference(created);
-            QCOMPARE(f.w->lstTitle->count(), 0);
+            QCOMPARE(f.w->lstTitle->count(), 1);
         }
         QCOMPARE(ReadAll(f.path("サンプル.dat")), sample);
     }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -222,6 +223,65 @@ private Q_SLOTS:
         QTest::keyClick(swatch, Qt::Key_Return);
         QCOMPARE(f.fake->take().kind, FakePlatform::Color);
         QCOMPARE(swatch->color(), ColorValue(0x0000FF));
+    }
+
+    // Enter and the keypad's Enter press whichever button has the focus, in
+    // both modes. The window's handlers are cut off, so only the press counts.
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+    void enterPressesTheFocusedButton() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QStringList pressed;
+        for (bool compact : {false, true}) {
+            if (compact)
+                f.w->mnuDispEditHide->trigger();
+            for (QPushButton* b : f.w->findChildren<QPushButton*>()) {
+                if (!b->isVisible())
+                    continue;
+                QObject::disconnect(b, nullptr, f.w.get(), nullptr);
+                QSignalSpy clicked(b, &QPushButton::clicked);
+                b->setFocus(Qt::TabFocusReason);
+                QCOMPARE(QApplication::focusWidget(), b);
+                QTest::keyClick(b, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+                QVERIFY2(clicked.count() == 1, qPrintable(b->objectName()));
+                pressed << b->objectName();
+            }
+        }
+        for (const char* name : {"cmdDelFile", "cmdMakeFile", "cmdAdd", "cmdNaiyouCopy", "cmdEnd",
+                                 "cmdView2", "cmdGazou2(1)", "cmdEnd2"})
+            QVERIFY2(pressed.contains(QLatin1String(name)), name);
+        f.expectNothing();
+    }
+
+    // Up and Down in an item name that was loaded go on from that name's
+    // place in the list, not from the top.
+    void arrowsMoveOnFromTheLoadedName() {
+        f.load(QStringLiteral("◆ひょうたん"));
+        QComboBox* c = f.w->cboKoumoku[3];
+        QCOMPARE(c->currentText(), QStringLiteral("●状態"));
+        const int at = c->findText(c->currentText());
+        QVERIFY(at > 0 && at + 1 < c->count());
+        c->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(c, Qt::Key_Down);
+        QCOMPARE(c->currentText(), c->itemText(at + 1));
+        // A name restored after a modal window, too.
+        f.w->KeepEditTexts(true);
+        f.w->LoadKoumokuList();
+        f.w->KeepEditTexts(false);
+        QCOMPARE(c->currentText(), c->itemText(at + 1));
+        QTest::keyClick(c, Qt::Key_Up);
+        QTest::keyClick(c, Qt::Key_Up);
+        QCOMPARE(c->currentText(), c->itemText(at - 1));
+        // A name that is not in the list: the first entry, as before.
+        f.w->cboKoumoku[4]->setEditText(QStringLiteral("手書きの名"));
+        f.w->cboKoumoku[4]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.w->cboKoumoku[4], Qt::Key_Down);
+        QCOMPARE(f.w->cboKoumoku[4]->currentText(), f.w->cboKoumoku[4]->itemText(0));
     }
 
     void tooltipsNameTheShortcuts() {

@@ -159,8 +159,11 @@ private Q_SLOTS:
         const IniSection s = GetIniSection(f.path("サンプル.dat"), QStringLiteral(" 新しい題 "));
         QCOMPARE(s.pairs.size(), 43);
         QCOMPARE(s.value("枠幅"), QStringLiteral("細"));
-        QCOMPARE(s.value("背景色"), QStringLiteral("-2147483633"));
-        QCOMPARE(s.value("内容色09"), QStringLiteral("-2147483633"));
+        // The colours of a description without colour keys, never a system colour.
+        QCOMPARE(s.value("枠色"), QStringLiteral("16711680"));
+        QCOMPARE(s.value("背景色"), QStringLiteral("16777215"));
+        QCOMPARE(s.value("項目色01"), QStringLiteral("255"));
+        QCOMPARE(s.value("内容色09"), QStringLiteral("0"));
         QCOMPARE(s.value("画像02", "missing"), QString());
         QCOMPARE(f.w->lstTitle->count(), 0); // reference list untouched: no file picked there
     }
@@ -516,8 +519,8 @@ private Q_SLOTS:
         f.w->lblKoumokuColor_Click(3);
         const FakePlatform::Prompt opened = f.fake->take();
         QCOMPARE(opened.kind, FakePlatform::Color);
-        QVERIFY(opened.text.toInt() >= 0); // the shown colour, not the system-colour value
-        QCOMPARE(f.w->lblKoumokuColor[3]->color(), ButtonFaceColor);
+        QCOMPARE(opened.text, QStringLiteral("255")); // the fresh red
+        QCOMPARE(f.w->lblKoumokuColor[3]->color(), 0x0000FF);
         f.fake->queue(0xFF0000);
         QTest::mouseClick(f.w->lblWakuColor, Qt::LeftButton);
         QCOMPARE(f.fake->take().kind, FakePlatform::Color);

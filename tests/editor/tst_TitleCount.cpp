@@ -5,7 +5,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QToolTip>
 
 namespace {
 const QString Discard = QStringLiteral("編集中の内容は登録されていません。破棄して宜しいですか？");
@@ -86,6 +88,44 @@ private Q_SLOTS:
         f.load(QStringLiteral("◆どんぐり５個セット（送料無料）"));
         QCOMPARE(f.w->lblTitleCount->text(), QStringLiteral("16/65"));
         QCOMPARE(f.w->lblTitleCount->palette().color(QPalette::WindowText), normal);
+    }
+
+    // Titles that start alike are told apart by their tooltips, and a loaded
+    // one shows from its first character.
+    void longTitlesReadWhole() {
+        const QString head = QStringLiteral("【送料無料】冬物ウールコート　");
+        const QStringList titles{
+            head + QStringLiteral("黒　Ｍサイズ　裏地付き　美品　クリーニング済み　即決あり"),
+            head + QStringLiteral("紺　Ｌサイズ　裏地付き　未使用　タグ付き　即決あり"),
+            QStringLiteral("<b>目玉</b> & 値下げ　") + head,
+        };
+        for (const QString& title : titles) {
+            Description d;
+            d.Title = title;
+            d.item(1).Naiyou = QStringLiteral("x");
+            QVERIFY(WriteDescription(f.path("coats.dat"), d).ok());
+        }
+        f.w->filSelFile->refresh();
+        f.pickReference("coats.dat");
+        QListWidget* list = f.w->lstTitle;
+        QCOMPARE(list->count(), titles.size());
+        QVERIFY(list->fontMetrics().horizontalAdvance(titles[0]) > list->viewport()->width());
+        for (int i = 0; i < list->count(); ++i) {
+            const QPoint at = list->visualItemRect(list->item(i)).center();
+            QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(list->viewport(), &help);
+            QTRY_VERIFY(QToolTip::isVisible());
+            // The text as it stands: markup in a title is not interpreted.
+            QVERIFY2(QToolTip::text().contains(titles[i].toHtmlEscaped()), qPrintable(QToolTip::text()));
+            QToolTip::hideText();
+        }
+
+        f.pickTitle(titles[1]);
+        QLineEdit* box = f.w->txtTitle;
+        QCOMPARE(box->text(), titles[1]);
+        QCOMPARE(box->cursorPosition(), 0);
+        const QRect cursor = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QVERIFY2(cursor.left() < box->width() / 4, qPrintable(QString::number(cursor.left())));
     }
 
     // Within the limit the count follows the palette; over it, a red that

@@ -58,7 +58,8 @@ class tst_frmMainShell : public QObject {
             QCOMPARE(c->count(), 8);
             QCOMPARE(c->itemText(6), QStringLiteral("●支払い方法・振込み先"));
             QCOMPARE(c->currentText(), QString());
-            QCOMPARE(f.w->lblKoumokuColor[r]->color(), ButtonFaceColor);
+            QCOMPARE(f.w->lblKoumokuColor[r]->color(), 0x0000FF);
+            QCOMPARE(f.w->lblNaiyouColor[r]->color(), 0);
         }
         QCOMPARE(f.w->GazouBoxWidth, 1755);
         for (const QString& g : f.w->GazouFile)

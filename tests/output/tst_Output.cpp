@@ -9,6 +9,7 @@
 #include "support/EditorFixture.h"
 #include "support/FileHelpers.h"
 #include "support/ModalHelper.h"
+#include "storage/DescriptionFile.h"
 
 #include <QImage>
 
@@ -152,6 +153,67 @@ private Q_SLOTS:
         f.w->cmdView->click();
         QVERIFY(ReadAll(f.app.PreviewFile).startsWith(Cp932::Encode(QStringLiteral("<CENTER>二回目</CENTER>\r\n")).bytes));
         QVERIFY(ReadAll(f.app.PreviewFile).endsWith("</div>\r\n"));
+    }
+
+    // Typed from scratch with no colour touched: the preview shows the colours
+    // the swatches show, those of a description without colour keys, and a
+    // save stores them.
+    void freshDescriptionPreviewsReadably() {
+        f.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+        QTest::mouseClick(f.w->txtTitle, Qt::LeftButton);
+        QTest::keyClicks(f.w->txtTitle, QStringLiteral("Acorns"));
+        QTest::mouseClick(f.w->cboKoumoku[1]->lineEdit(), Qt::LeftButton);
+        QTest::keyClicks(f.w->cboKoumoku[1]->lineEdit(), QStringLiteral("Name"));
+        QTest::mouseClick(f.w->txtNaiyou[1]->viewport(), Qt::LeftButton);
+        QTest::keyClicks(f.w->txtNaiyou[1], QStringLiteral("Five"));
+        WhenModal<frmBrowser>([&](frmBrowser* b) { b->cmdClose->click(); });
+        QTest::mouseClick(f.w->cmdView, Qt::LeftButton);
+        const QString html = Cp932::Decode(ReadAll(f.app.PreviewFile));
+        QVERIFY2(html.contains(QStringLiteral(" bordercolor=#0000FF bgcolor=#FFFFFF ")), qPrintable(html));
+        QVERIFY2(html.contains(QStringLiteral("<TR><TD><FONT COLOR=#FF0000><B>Name</B></FONT><BR>"
+                                              "<FONT COLOR=#000000>Five</FONT></TD></TR>")),
+                 qPrintable(html));
+        // What each swatch shows is the colour its attribute carries.
+        const auto shown = [](ColorSwatch* s) {
+            return s->grab().toImage().pixelColor(s->width() / 2, s->height() / 2).name().toUpper();
+        };
+        QCOMPARE(shown(f.w->lblWakuColor), QStringLiteral("#0000FF"));
+        QCOMPARE(shown(f.w->lblWakuBackColor), QStringLiteral("#FFFFFF"));
+        QCOMPARE(shown(f.w->lblKoumokuColor[1]), QStringLiteral("#FF0000"));
+        QCOMPARE(shown(f.w->lblNaiyouColor[1]), QStringLiteral("#000000"));
+
+        f.pickRegistration(QStringLiteral("サンプル.dat"));
+        f.w->mnuMsgInfo->trigger();
+        f.w->cmdAdd->click();
+        const Description saved = ReadDescription(f.path("サンプル.dat"), QStringLiteral("Acorns"));
+        QCOMPARE(MakeHtml(saved), MakeHtml(f.w->CurrentDescription()));
+        QCOMPARE(GetIniValue(f.path("サンプル.dat"), "Acorns", "枠色", {}), QStringLiteral("16711680"));
+    }
+
+    // A file written on Windows holds the button-face system colour for every
+    // swatch never set: it loads as the colours a missing key gives.
+    void storedSystemColoursLoadAsDefaults() {
+        QList<IniPair> pairs{{"項目01", "名"}, {"内容01", "中身"}};
+        for (const char* key : {"枠色", "背景色"})
+            pairs.append({QString::fromUtf8(key), QStringLiteral("-2147483633")});
+        for (int r = 1; r <= 9; ++r)
+            for (const QString& key : {DescriptionKey::KoumokuColor(r), DescriptionKey::NaiyouColor(r)})
+                pairs.append({key, QStringLiteral("-2147483633")});
+        QVERIFY(PutIniValues(f.path("windows.dat"), QStringLiteral("題"), pairs));
+        f.w->filSelFile->refresh();
+        f.pickReference(QStringLiteral("windows.dat"));
+        f.pickTitle(QStringLiteral("題"));
+        QCOMPARE(f.w->lblWakuColor->color(), 0xFF0000);
+        QCOMPARE(f.w->lblWakuBackColor->color(), 0xFFFFFF);
+        for (int r = 1; r <= 9; ++r) {
+            QCOMPARE(f.w->lblKoumokuColor[r]->color(), 0x0000FF);
+            QCOMPARE(f.w->lblNaiyouColor[r]->color(), 0);
+        }
+        const QString html = MakeHtml(f.w->CurrentDescription());
+        QVERIFY2(!html.contains(QStringLiteral("#0F0000")), qPrintable(html));
+        QVERIFY(html.contains(QStringLiteral("bordercolor=#0000FF bgcolor=#FFFFFF")));
+        QVERIFY(!f.w->HasUnsavedEdits()); // the seller changed nothing
     }
 
     void previewRefusals() {

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+// The `at` of a window not placed yet.
+constexpr QPoint Unplaced{-1, -1};
+
 class tst_EditorRules : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
@@ -248,6 +251,15 @@ class tst_EditorRules : public QObject {
                                        << QSize(784, 587) << true << QPoint(1920, 0);
         QTest::newRow("smaller than the frame") << main << QRect(0, 0, 4, 20) << QPoint(10, 10)
                                                 << QSize(0, 0) << true << QPoint(0, 0);
+        // Placed for the first time: centred, (1093 - 790) / 2 = 151 across.
+        QTest::newRow("laptop, placed") << main << QRect(0, 27, 1093, 587) << Unplaced
+                                        << QSize(784, 560) << true << QPoint(151, 27);
+        QTest::newRow("second screen, placed") << main << QRect(1920, 0, 1093, 614) << Unplaced
+                                               << QSize(784, 587) << true << QPoint(2071, 0);
+        QTest::newRow("narrow only, placed") << main << QRect(0, 0, 700, 1000) << Unplaced
+                                             << QSize(694, 678) << true << QPoint(0, 147);
+        QTest::newRow("full HD, placed") << main << QRect(0, 0, 1920, 1040) << Unplaced << main
+                                         << false << QPoint();
     }
     void fitWindow() {
         QFETCH(QSize, wanted);
@@ -257,7 +269,8 @@ class tst_EditorRules : public QObject {
         QFETCH(bool, scrolled);
         QFETCH(QPoint, placed);
         const QMargins frame(3, 24, 3, 3);
-        const WindowFit fit = FitWindow(wanted, frame, available, 16, at);
+        const WindowFit fit = FitWindow(wanted, frame, available, 16,
+                                        at == Unplaced ? std::nullopt : std::optional(at));
         QCOMPARE(fit.client, client);
         QCOMPARE(fit.scrolled, scrolled);
         if (scrolled) {

@@ -28,10 +28,15 @@ private Q_SLOTS:
                  (QStringList{"画像00", "画像01", "画像02", "ワンポイント", "枠幅", "枠色", "背景色",
                               "項目色01", "内容色01", "項目01", "内容01"}));
         QCOMPARE(keys.last(), QStringLiteral("内容09"));
+        // The colours a missing key gives, as numbers: blue, white, red, black.
         int colours = 0;
         for (const IniPair& p : s.pairs) {
             if (p.first.contains(u'色')) {
-                QCOMPARE(p.second, QStringLiteral("-2147483633"));
+                const QString expected = p.first == QStringLiteral("枠色")     ? "16711680"
+                                         : p.first == QStringLiteral("背景色") ? "16777215"
+                                         : p.first.startsWith(u'項')           ? "255"
+                                                                               : "0";
+                QCOMPARE(p.second, expected);
                 ++colours;
             } else if (p.first == QStringLiteral("枠幅")) {
                 QCOMPARE(p.second, QStringLiteral("細"));
@@ -51,7 +56,7 @@ private Q_SLOTS:
         d.WakuColor = 0xFF0000;
         d.WakuBackColor = 0;
         d.item(1) = {QStringLiteral("●商品名"), QStringLiteral("A\r\nB\r\nC"), 255, 0x800000};
-        d.item(9) = {QString(), QStringLiteral("\r\n末尾\r\n"), 0x080080, ButtonFaceColor};
+        d.item(9) = {QString(), QStringLiteral("\r\n末尾\r\n"), 0x080080, 0xC0C0C0};
         QVERIFY(WriteDescription(file(), d).ok());
         QCOMPARE(GetIniValue(file(), d.Title, "内容01", {}), QStringLiteral("A\tB\tC"));
         const Description back = ReadDescription(file(), d.Title);
@@ -84,19 +89,34 @@ private Q_SLOTS:
     }
 
     void storedColourTexts_data() {
+        QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<int>("colour");
-        QTest::newRow("number") << "255" << 0x0000FF;
-        QTest::newRow("palette name") << "紺" << 0x800000;
-        QTest::newRow("latin name") << "red" << 0x0000FF; // the name-colour default
-        QTest::newRow("empty") << "" << 0x0000FF;
-        QTest::newRow("button face") << "-2147483633" << int(0x8000000F);
+        QTest::newRow("number") << "項目色04" << "255" << 0x0000FF;
+        QTest::newRow("palette name") << "項目色04" << "紺" << 0x800000;
+        QTest::newRow("latin name") << "項目色04" << "red" << 0x0000FF; // the name-colour default
+        QTest::newRow("empty") << "項目色04" << "" << 0x0000FF;
+        // A system colour, as files written on Windows hold for a swatch never
+        // set, reads as the field's default: no listing can show it.
+        QTest::newRow("button face, name") << "項目色04" << "-2147483633" << 0x0000FF;
+        QTest::newRow("button face, content") << "内容色04" << "-2147483633" << 0;
+        QTest::newRow("button face, frame") << "枠色" << "-2147483633" << 0xFF0000;
+        QTest::newRow("button face, background") << "背景色" << "-2147483633" << 0xFFFFFF;
+        QTest::newRow("window text, background") << "背景色" << "-2147483640" << 0xFFFFFF;
+        QTest::newRow("high bit, frame") << "枠色" << "-2147483648" << 0xFF0000;
+        QTest::newRow("largest colour") << "枠色" << "2147483647" << 0x7FFFFFFF;
     }
     void storedColourTexts() {
+        QFETCH(QString, key);
         QFETCH(QString, stored);
         QFETCH(int, colour);
-        QVERIFY(PutIniValue(file(), "s", QStringLiteral("項目色04"), stored));
-        QCOMPARE(ReadDescription(file(), "s").item(4).KoumokuColor, colour);
+        QVERIFY(PutIniValue(file(), "s", key, stored));
+        const Description d = ReadDescription(file(), "s");
+        const ColorValue read = key == QStringLiteral("枠色")     ? d.WakuColor
+                                : key == QStringLiteral("背景色") ? d.WakuBackColor
+                                : key.startsWith(u'項')           ? d.item(4).KoumokuColor
+                                                                  : d.item(4).NaiyouColor;
+        QCOMPARE(read, colour);
     }
 
     void saveOverExistingTitleReplacesInPlace() {
