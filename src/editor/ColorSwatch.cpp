@@ -1,6 +1,7 @@
 #include "ColorSwatch.h"
 
 #include "platform/Colors.h"
+#include "rules/ColorDescription.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -20,6 +21,8 @@ void ColorSwatch::setColor(ColorValue value) {
     QPalette p = palette();
     p.setColor(QPalette::Window, ToQColor(value));
     setPalette(p);
+    // What the colour is, for those who cannot see it.
+    setAccessibleDescription(ColorDescription(value));
 }
 
 void ColorSwatch::mouseReleaseEvent(QMouseEvent* e) {

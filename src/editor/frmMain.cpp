@@ -39,6 +39,11 @@ void SetBackColor(QPushButton* button, ColorValue color) {
     QPalette p = button->palette();
     p.setColor(QPalette::Button, ToQColor(color));
     button->setPalette(p);
+    // An indicator of the compact panel says in words what its colour tells.
+    const QString piece = button->property("indicates").toString();
+    if (!piece.isEmpty())
+        button->setAccessibleDescription(
+            piece + (color == IndicatorOn ? QStringLiteral("あり") : QStringLiteral("なし")));
 }
 
 ColorValue BackColor(const QPushButton* button) {
@@ -208,6 +213,10 @@ void frmMain::UpdateTitleCount(const QString& title) {
     }
     lblTitleCount->setPalette(p);
     lblTitleCount->adjustSize();
+    lblTitleCount->setAccessibleDescription(
+        TitleOverLimit(title)
+            ? QStringLiteral("タイトルが%1文字を超えています").arg(TitleMaxLength)
+            : QString());
 }
 
 void frmMain::BuildMenus() {

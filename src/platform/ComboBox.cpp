@@ -3,7 +3,11 @@
 #include <QAbstractItemView>
 
 void ComboBox::showPopup() {
-    if (view()->accessibleName().isEmpty())
-        view()->setAccessibleName(accessibleName());
+    NameDropDownList(this);
     QComboBox::showPopup();
+}
+
+void NameDropDownList(QComboBox* box) {
+    if (box->view()->accessibleName().isEmpty())
+        box->view()->setAccessibleName(box->accessibleName());
 }

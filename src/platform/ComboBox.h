@@ -10,3 +10,7 @@ class ComboBox : public QComboBox {
     using QComboBox::QComboBox;
     void showPopup() override;
 };
+
+// Names a box's drop-down list after the box, unless it has a name; builds
+// the list when Qt has not yet.
+void NameDropDownList(QComboBox* box);
