@@ -31,7 +31,6 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
-APP_TITLE = "ころぽっと"
 HOME_PAGE = "http://www.example.com/koropotto/"
 CHECK_ROLES = ("check menu item", "check box")  # Qt 6.4 can give only the second
 LONG_TITLE = "読み上げ確認用の長いタイトル" + "あ" * 56  # 70 characters, over the 65
@@ -440,7 +439,8 @@ def start(program, work):
 
 def read(run, proc, data, work):
     app = application(proc.pid)
-    main_window = window(app, ("frame",), APP_TITLE, ("panel", EDIT[1]))
+    # Known by what it holds: its title may name the file and the title too.
+    main_window = window(app, ("frame",), "", ("panel", EDIT[1]))
     run.table("main window, nothing loaded", MAIN_BEFORE, main_window)
 
     def pick(list_name, item):
