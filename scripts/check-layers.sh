@@ -11,7 +11,7 @@ declare -A layer=(
   [storage]=1 [platform]=1
   [rules]=2
   [output]=3 [master]=3 [version]=3 [editor]=3
-  [startup]=4
+  [startup]=4 [accessibility]=4
 )
 
 status=0

@@ -3,7 +3,8 @@
 # default build), only those that are missing; uses sudo when not root.
 #   build    building and running the program
 #   test     build + what the test command uses (X server for the UI tests,
-#            clang for the fuzzer, the validators, lintian)
+#            AT-SPI for the screen-reader test, clang for the fuzzer, the
+#            validators, lintian)
 #   package  build + what CPack needs to make the Debian package
 set -euo pipefail
 build=(
@@ -17,6 +18,9 @@ packaging=(dpkg-dev file)
 testing=(
   xvfb xauth xdotool clang libclang-rt-14-dev fonts-noto-cjk
   desktop-file-utils appstream lintian man-db "${packaging[@]}"
+  # the program read as a screen reader reads it: a D-Bus session, the
+  # accessibility bus and registry, and a Python client of it
+  dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 packages=()
 [ $# -eq 0 ] && set -- build

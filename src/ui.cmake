@@ -23,6 +23,7 @@ add_library(koropotto_ui STATIC
   platform/ControlTable.cpp
   platform/FileListBox.cpp
   platform/ListBox.cpp
+  platform/LinkLabel.cpp
   platform/Frame.cpp
   platform/QtPlatform.cpp
   platform/Twips.cpp
@@ -51,6 +52,16 @@ add_library(koropotto_ui STATIC
   master/frmMst.cpp
   output/BrowserEngine.cpp
   output/PreviewWindow.cpp
+  # what screen readers are told of the windows' controls
+  accessibility/AccessibleInterfaces.cpp
+  accessibility/ComboBoxAccessible.cpp
+  accessibility/FrameAccessible.cpp
+  accessibility/LabelAccessible.cpp
+  accessibility/MenuEntryAccessible.cpp
+  accessibility/Mnemonic.cpp
+  accessibility/PopupMenuAccessible.cpp
+  accessibility/PressableAccessible.cpp
+  accessibility/ReadOnlyTextAccessible.cpp
 )
 target_link_libraries(koropotto_ui PUBLIC koropotto_core Qt6::Widgets)
 target_link_libraries(koropotto_ui PRIVATE JPEG::JPEG)

@@ -9,6 +9,13 @@ koropotto_test(tst_Translations SOURCES startup/tst_Translations.cpp LIBS ${UI_L
 koropotto_test(tst_LoadSave SOURCES editor/tst_LoadSave.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_JpegThumbnail SOURCES editor/tst_JpegThumbnail.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_Accessible SOURCES editor/tst_Accessible.cpp LIBS ${UI_LIBS})
+koropotto_test(tst_AccessibleInterfaces SOURCES accessibility/tst_AccessibleInterfaces.cpp LIBS ${UI_LIBS})
+# The real program as a screen reader reads it: through AT-SPI, on an X server
+# and a D-Bus session of its own (skipped when Xvfb, dbus or pyatspi is missing).
+add_test(NAME atspi_reader
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/accessibility/run_atspi_reader.sh
+                 $<TARGET_FILE:koropotto>)
+set_tests_properties(atspi_reader PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 koropotto_test(tst_Desktop SOURCES editor/tst_Desktop.cpp LIBS ${UI_LIBS})
 add_test(NAME tst_Desktop_NotoOnly COMMAND tst_Desktop)
 add_test(NAME tst_Desktop_2x COMMAND tst_Desktop)

@@ -2,6 +2,7 @@
 
 #include "platform/Colors.h"
 #include "platform/Frame.h"
+#include "rules/ColorDescription.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -17,6 +18,8 @@ ColorSwatch::ColorSwatch(QWidget* parent) : QLabel(parent) {
 void ColorSwatch::setColor(ColorValue value) {
     value_ = value;
     update();
+    // What the colour is, for those who cannot see it.
+    setAccessibleDescription(ColorDescription(value));
 }
 
 void ColorSwatch::mouseReleaseEvent(QMouseEvent* e) {

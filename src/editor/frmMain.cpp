@@ -36,6 +36,11 @@ template <class I> QString Indexed(const char* name, I i) {
 
 void SetBackColor(QPushButton* button, ColorValue color) {
     button->setProperty("backColor", color); // a ColorButton paints it
+    // An indicator of the compact panel says in words what its colour tells.
+    const QString piece = button->property("indicates").toString();
+    if (!piece.isEmpty())
+        button->setAccessibleDescription(
+            piece + (color == IndicatorOn ? QStringLiteral("あり") : QStringLiteral("なし")));
 }
 
 ColorValue BackColor(const QPushButton* button) {
@@ -207,6 +212,10 @@ void frmMain::UpdateTitleCount(const QString& title) {
     }
     lblTitleCount->setPalette(p);
     lblTitleCount->adjustSize();
+    lblTitleCount->setAccessibleDescription(
+        TitleOverLimit(title)
+            ? QStringLiteral("タイトルが%1文字を超えています").arg(TitleMaxLength)
+            : QString());
 }
 
 void frmMain::BuildMenus() {

@@ -1,5 +1,6 @@
 // Names for screen readers and automation: each control is called by its
-// caption or by the label beside it, and the item rows by their number.
+// caption or by the label beside it, and the item rows by their number. Each
+// visible label is tied to its field, so that a reader reads them as one.
 #include "editor/ColorSwatch.h"
 #include "editor/GazouSlot.h"
 #include "editor/frmMain.h"
@@ -7,6 +8,7 @@
 #include "shared/TextProcs.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -21,6 +23,14 @@ void Name(QWidget* w, const QString& name) {
     if (auto* c = qobject_cast<QComboBox*>(w))
         if (c->lineEdit())
             c->lineEdit()->setAccessibleName(name);
+}
+
+// The label of the layout named `label` names `field` (labelled-by).
+void Tie(const QWidget* window, const QString& label, QWidget* field) {
+    auto* l = window->findChild<QLabel*>(label);
+    Q_ASSERT_X(l, "Tie", qPrintable(label));
+    if (l)
+        l->setBuddy(field);
 }
 } // namespace
 
@@ -39,8 +49,6 @@ void frmMain::SetAccessibleNames() {
     for (Slot i : Slot::all()) {
         const QString gazou = QStringLiteral("画像") + FullWidthNumber(i.offset() + 1);
         Name(picGazou[i], gazou);
-        picGazou[i]->setAccessibleDescription(
-            QStringLiteral("左クリックかEnterで画像選択、右クリックかDeleteでクリア"));
         // The copy buttons share their captions with the fields they copy.
         Name(cmdGazou[i], gazou + QStringLiteral("をコピー"));
         Name(cmdGazou2[i], gazou + QStringLiteral("をコピー"));
@@ -49,6 +57,31 @@ void frmMain::SetAccessibleNames() {
         Name(b, QStringLiteral("タイトルをコピー"));
     for (QPushButton* b : {cmdNaiyouCopy, cmdNaiyouCopy2})
         Name(b, QStringLiteral("内容等をコピー"));
+
+    // The compact panel's indicators: which piece their cyan stands for
+    // (SetBackColor says it in their description).
+    auto indicates = [](QPushButton* b, const QString& piece) {
+        b->setProperty("indicates", piece);
+        SetBackColor(b, BackColor(b));
+    };
+    for (QPushButton* b : cmdGazou2)
+        indicates(b, QStringLiteral("画像"));
+    indicates(cmdTitleCopy2, QStringLiteral("タイトル"));
+    indicates(cmdNaiyouCopy2, QStringLiteral("内容"));
+
+    Tie(this, QStringLiteral("lblTitleLabel"), txtTitle);
+    for (Slot i : Slot::all())
+        Tie(this, QStringLiteral("lblGazouLabel(%1)").arg(i.number()), picGazou[i]);
+    Tie(this, QStringLiteral("lblOnePointLabel"), txtOnePoint);
+    Tie(this, QStringLiteral("lblWakuHabaLabel"), cboWakuHaba);
+    Tie(this, QStringLiteral("lblWakuColorLabel"), lblWakuColor);
+    Tie(this, QStringLiteral("lblWakuBackLabel"), lblWakuBackColor);
+    for (Row r : Row::all())
+        Tie(this, QStringLiteral("lblRowLabel(%1)").arg(r.number()), cboKoumoku[r]);
+    // The headings over the first row's swatches and content box.
+    Tie(this, QStringLiteral("lblKoumokuColorLabel"), lblKoumokuColor[1]);
+    Tie(this, QStringLiteral("lblNaiyouColorLabel"), lblNaiyouColor[1]);
+    Tie(this, QStringLiteral("lblNaiyouLabel"), txtNaiyou[1]);
 
     for (Row r : Row::all()) {
         const QString row = FullWidthNumber(r.number()) + QStringLiteral("項目の");

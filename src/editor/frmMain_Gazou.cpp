@@ -33,6 +33,18 @@ QString NoPictureNote(Thumbnail::Status status, const QString& path) {
     return why + u'\n' + FileNameOf(path);
 }
 
+// The same in words for a screen reader, which reads the slot's description.
+QString NoPictureWords(Thumbnail::Status status, const QString& path) {
+    const QString why = status == Thumbnail::Status::Missing ? QStringLiteral("画像が見つかりません：")
+                                                             : QStringLiteral("画像を読み込めません：");
+    return why + FileNameOf(path);
+}
+
+// What a slot shows, and how to change it, for a screen reader.
+void Describe(GazouSlot* slot, const QString& shows) {
+    slot->setAccessibleDescription(shows + QStringLiteral("（Enterで画像選択、Deleteでクリア）"));
+}
+
 } // namespace
 
 void frmMain::picGazou_MouseUp(Slot index, int button) {
@@ -67,6 +79,7 @@ void frmMain::DrawGazou(Slot index, const QString& path, const QImage& thumbnail
     picGazou[index]->clearAndDraw(thumbnail, drawn.width(), drawn.height());
     GazouFile[index] = path;
     picGazou[index]->setToolTip(path);
+    Describe(picGazou[index], FileNameOf(path));
 }
 
 bool frmMain::ShowGazou(Slot index, const QString& path) {
@@ -87,13 +100,16 @@ void frmMain::ShowStoredGazou(Slot index, const QString& path) {
     if (QFileInfo(path).isHidden()) {
         Pictures->cancel(index);
         picGazou[index]->clearAndPrintNote(NoPictureNote(Thumbnail::Status::Missing, path));
+        Describe(picGazou[index], NoPictureWords(Thumbnail::Status::Missing, path));
         return;
     }
     // Until the picture is read, the slot shows nothing of the last one.
     picGazou[index]->clearAndPrint({});
+    Describe(picGazou[index], QStringLiteral("画像を読み込み中：") + FileNameOf(path));
     Pictures->start(index, GazouReader(index, path), [this, index, path](const Thumbnail& t) {
         if (t.status != Thumbnail::Status::Shown) {
             picGazou[index]->clearAndPrintNote(NoPictureNote(t.status, path));
+            Describe(picGazou[index], NoPictureWords(t.status, path));
             return;
         }
         DrawGazou(index, path, t.image);
@@ -110,4 +126,5 @@ void frmMain::ClearGazou(Slot index) {
     picGazou[index]->clearAndPrint(Hint);
     GazouFile[index].clear();
     picGazou[index]->setToolTip(QString()); // the hint says it all
+    Describe(picGazou[index], QStringLiteral("画像が設定されていません"));
 }

@@ -8,3 +8,9 @@
 // every start. The preview renders in software instead (see frmBrowser), which
 // needs none and is plenty for one page of text.
 void PrepareBrowserEngine();
+
+// Settles, just before the engine starts (at the first preview), whether it
+// builds the accessible tree of its pages: only while accessibility is active
+// (on Linux Qt turns it on when the AT-SPI bus says a screen reader or another
+// assistive tool listens). Without it a page reads as an empty document.
+void PrepareBrowserAccessibility();

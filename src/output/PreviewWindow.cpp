@@ -1,5 +1,6 @@
 #include "PreviewWindow.h"
 
+#include "output/BrowserEngine.h"
 #include "output/PreviewLibrary.h"
 #include "platform/Platform.h"
 
@@ -57,6 +58,7 @@ PreviewPlugin* FindPlugin(QString* error) {
 QDialog* CreatePreviewWindow(const QString& previewFile, LinkOpener openLink, QWidget* parent,
                              QString* error) {
     UseSoftwareRendering();
+    PrepareBrowserAccessibility();
     PreviewPlugin* plugin = FindPlugin(error);
     return plugin ? plugin->createPreviewWindow(previewFile, std::move(openLink), parent) : nullptr;
 }

@@ -4,8 +4,7 @@
 #include <QKeyEvent>
 
 void ComboBox::showPopup() {
-    if (view()->accessibleName().isEmpty())
-        view()->setAccessibleName(accessibleName());
+    NameDropDownList(this);
     QComboBox::showPopup();
 }
 
@@ -26,4 +25,9 @@ void ComboBox::keyPressEvent(QKeyEvent* e) {
 void ComboBox::wheelEvent(QWheelEvent* e) {
     placeAtText();
     QComboBox::wheelEvent(e);
+}
+
+void NameDropDownList(QComboBox* box) {
+    if (box->view()->accessibleName().isEmpty())
+        box->view()->setAccessibleName(box->accessibleName());
 }

@@ -21,3 +21,7 @@ class ComboBox : public QComboBox {
   private:
     void placeAtText();
 };
+
+// Names a box's drop-down list after the box, unless it has a name; builds
+// the list when Qt has not yet.
+void NameDropDownList(QComboBox* box);

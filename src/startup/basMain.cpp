@@ -1,6 +1,7 @@
 #include "basMain.h"
 
 #include "InstallLayout.h"
+#include "accessibility/AccessibleInterfaces.h"
 #include "startup/AppIcon.h"
 #include "editor/frmMain.h"
 #include "os/InstanceLock.h"
@@ -50,6 +51,7 @@ StartedProgram Main(const QString& dataPath, const std::function<void(const QStr
             trace(QString::fromLatin1(name));
     };
     StartedProgram p;
+    InstallAccessibleInterfaces(); // before the first window
     InstallQtTranslations(); // before the first message box
     step("CheckPrevInstance");
     p.instanceLock = CheckPrevInstance(dataPath);

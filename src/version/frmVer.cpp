@@ -1,14 +1,13 @@
 #include "frmVer.h"
 
 #include "platform/ControlTable.h"
+#include "platform/LinkLabel.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
 #include "rules/HtmlBuilder.h"
 #include "shared/VersionInfo.h"
 
-#include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -66,8 +65,9 @@ void frmVer::Form_Load(const AppContext& app) {
     QPalette lp = lblURL->palette();
     lp.setColor(QPalette::WindowText, QColor(0, 0, 255));
     lblURL->setPalette(lp);
-    lblURL->setCursor(Qt::PointingHandCursor);
-    lblURL->installEventFilter(this);
+    // A click, or Enter on it once Tab has reached it, opens the address.
+    MakeLink(lblURL);
+    connect(lblURL, &QLabel::linkActivated, this, &frmVer::lblURL_Click);
     lblVer->setText(app.AppVersion);
     lblVer->setAlignment(Qt::AlignRight | Qt::AlignTop);
     lblVer->setFont(PGothic(15.75, true));
@@ -82,6 +82,9 @@ void frmVer::Form_Load(const AppContext& app) {
         SetTextOf(txtHistory, app.HistoryText);
         cmdClose->setEnabled(true);
         setFixedSize(TwipsToPx(Width), TwipsToPx(AboutHeight));
+        // The focus starts in the history, where Enter closes the box: the
+        // link, before it in the Tab order, opens only when gone to.
+        txtHistory->setFocus();
     }
 }
 
@@ -94,15 +97,6 @@ void frmVer::paintEvent(QPaintEvent* e) {
     pen.setJoinStyle(Qt::MiterJoin);
     p.setPen(pen);
     p.drawRect(rect().adjusted(w / 2, w / 2, -(w + 1) / 2, -(w + 1) / 2));
-}
-
-bool frmVer::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == lblURL && e->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-        lblURL_Click();
-        return true;
-    }
-    return QDialog::eventFilter(watched, e);
 }
 
 void frmVer::lblURL_Click() {

@@ -32,7 +32,6 @@ public Q_SLOTS:
 
 protected:
     void paintEvent(QPaintEvent* e) override; // shpFrame
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void Form_Load(const AppContext& app);

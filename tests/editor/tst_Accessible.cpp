@@ -1,3 +1,4 @@
+#include "accessibility/AccessibleInterfaces.h"
 #include "master/frmMst.h"
 #include "support/EditorFixture.h"
 
@@ -56,6 +57,7 @@ class tst_Accessible : public QObject {
     EditorFixture f;
 
   private Q_SLOTS:
+    void initTestCase() { InstallAccessibleInterfaces(); } // as the program does
     void init() {
         f = EditorFixture();
         f.start();

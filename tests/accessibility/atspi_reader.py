@@ -1,0 +1,577 @@
+#!/usr/bin/env python3
+"""The program as a screen reader reads it: through AT-SPI, with pyatspi.
+
+Runs inside a D-Bus session on an X display (run_atspi_reader.sh sets both
+up). Turns the session's screen-reader flag on as a screen reader does,
+starts the program on a data folder of its own and checks a table of
+expectations (role, name, value, relations, actions, description, states)
+for the main window before and after a title is loaded, a message box, the
+item-name master window and the version window. Through the Action interface
+it presses a swatch, an image slot, 登録 (and looks for the saved section in
+the file), プレビュー (and looks for the page's text in the page's accessible
+tree) and the version window's link.
+
+Objects are found by role and name inside named groupings, never by place or
+count, so that new controls elsewhere do not disturb it. Every failure says
+what was found instead.
+"""
+
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Gio, GLib  # noqa: E402
+import pyatspi  # noqa: E402
+
+HOME_PAGE = "http://www.example.com/koropotto/"
+CHECK_ROLES = ("check menu item", "check box")  # Qt 6.4 can give only the second
+LONG_TITLE = "読み上げ確認用の長いタイトル" + "あ" * 56  # 70 characters, over the 65
+SAVED_TITLE = "読み上げで登録したタイトル"
+CONTENT = "読み上げで確かめる内容の一行目"
+SLOT_KEYS = "（Enterで画像選択、Deleteでクリア）"
+
+
+# -- what the reader reads --------------------------------------------------
+
+def kids(acc):
+    out = []
+    for i in range(acc.childCount):
+        c = acc.getChildAtIndex(i)
+        if c is not None:
+            out.append(c)
+    return out
+
+
+def text_of(acc):
+    try:
+        t = acc.queryText()
+    except NotImplementedError:
+        return None
+    return t.getText(0, -1)
+
+
+def actions_of(acc):
+    try:
+        a = acc.queryAction()
+    except NotImplementedError:
+        return []
+    return [a.getName(i) for i in range(a.nActions)]
+
+
+def relations_of(acc):
+    out = []
+    for r in acc.getRelationSet():
+        for i in range(r.getNTargets()):
+            out.append((r.getRelationType().value_nick, r.getTarget(i).name))
+    return out
+
+
+def states_of(acc):
+    return {s.value_nick for s in acc.getState().getStates()}
+
+
+def describe(acc):
+    parts = ["%s %r" % (acc.getRoleName(), acc.name)]
+    if acc.description:
+        parts.append("description=%r" % acc.description)
+    t = text_of(acc)
+    if t is not None:
+        parts.append("text=%r" % t[:60])
+    rels = [r for r in relations_of(acc) if not r[0].startswith("controll")]
+    if rels:
+        parts.append("relations=%s" % ",".join("%s:%s" % r for r in rels))
+    acts = actions_of(acc)
+    if acts:
+        parts.append("actions=%s" % ",".join(acts))
+    return " ".join(parts)
+
+
+def walk(acc, depth=0, limit=60):
+    yield acc
+    if depth < limit:
+        for c in kids(acc):
+            yield from walk(c, depth + 1, limit)
+
+
+def matches(acc, role, name):
+    roles = role if isinstance(role, tuple) else (role,)
+    return acc.getRoleName() in roles and (name is None or acc.name == name)
+
+
+def find_all(root, role, name):
+    return [a for a in walk(root) if matches(a, role, name)]
+
+
+class NotFound(Exception):
+    pass
+
+
+def find(root, path):
+    """The one object at the end of path, a list of (role, name), each found
+    among the descendants of the one before."""
+    here = root
+    for role, name in path:
+        found = [a for a in find_all(here, role, name) if a is not here]
+        if len(found) != 1:
+            near = [describe(a) for a in walk(here)
+                    if a.name == name or a.getRoleName() == role][:12]
+            raise NotFound("%d of %s %r under %s; near: %s" % (
+                len(found), role, name, describe(here), "; ".join(near) or "nothing"))
+        here = found[0]
+    return here
+
+
+def wait_for(what, probe, timeout=15.0):
+    """probe() until it returns something true; the last error says why not."""
+    end = time.monotonic() + timeout
+    last = None
+    while True:
+        try:
+            got = probe()
+            if got:
+                return got
+        except (NotFound, GLib.Error) as e:
+            last = e
+        if time.monotonic() > end:
+            raise NotFound("timed out waiting for %s: %s" % (what, last))
+        time.sleep(0.1)
+
+
+def pump():
+    """Lets the events that have come in reach their listeners."""
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+    return True
+
+
+def press(acc, action="Press"):
+    a = acc.queryAction()
+    names = [a.getName(i) for i in range(a.nActions)]
+    if action not in names:
+        raise NotFound("%s offers no %s" % (describe(acc), action))
+    a.doAction(names.index(action))
+
+
+# -- the table of expectations -----------------------------------------------
+
+class Expect:
+    """One row: where the object is, and what a reader must hear of it."""
+
+    def __init__(self, path, value=None, description=None, labelled_by=None,
+                 label_for=None, actions=(), states=(), not_states=()):
+        self.path = path
+        self.value = value
+        self.description = description
+        self.labelled_by = labelled_by
+        self.label_for = label_for
+        self.actions = actions
+        self.states = states
+        self.not_states = not_states
+
+    def title(self):
+        role, name = self.path[-1]
+        return "%s %r" % ("/".join(role) if isinstance(role, tuple) else role, name)
+
+    def check(self, window):
+        acc = find(window, self.path)
+        problems = []
+        if self.value is not None:
+            shown = text_of(acc)
+            if shown != self.value:
+                problems.append("value %r, expected %r" % (shown, self.value))
+        if self.description is not None and acc.description != self.description:
+            problems.append("description %r, expected %r" % (acc.description, self.description))
+        rels = relations_of(acc)
+        if self.labelled_by is not None and ("labelled-by", self.labelled_by) not in rels:
+            problems.append("not labelled by %r" % self.labelled_by)
+        if self.label_for is not None and ("label-for", self.label_for) not in rels:
+            problems.append("not a label for %r" % self.label_for)
+        missing = [a for a in self.actions if a not in actions_of(acc)]
+        if missing:
+            problems.append("no action %s" % ",".join(missing))
+        states = states_of(acc)
+        for s in self.states:
+            if s not in states:
+                problems.append("not %s" % s)
+        for s in self.not_states:
+            if s in states:
+                problems.append("%s" % s)
+        return problems, describe(acc)
+
+
+def E(*path, **expect):
+    return Expect(list(path), **expect)
+
+
+EDIT = ("panel", "③編集して下さい")
+COMPACT = ("panel", "③処理を実行して下さい")
+COPY = ("panel", "クリップボードにコピー")
+PROC = ("panel", "⑤処理を実行して下さい")
+BUTTON = "push button"
+
+
+def slot(n, description):
+    return E(EDIT, (BUTTON, "画像" + n), description=description, labelled_by="画像" + n,
+             actions=("Press",), states=("focusable",))
+
+
+def indicator(name, description):
+    return E(COMPACT, COPY, (BUTTON, name), description=description)
+
+
+MAIN_BEFORE = [
+    # The numbered frames, as groupings named by their captions.
+    E(("panel", "①参照ファイルを選択して下さい")),
+    E(("panel", "①参照ファイルを選択して下さい"), ("list", "参照ファイル")),
+    E(("panel", "②参照タイトルを選択して下さい"), ("list", "参照タイトル")),
+    E(EDIT),
+    E(("panel", "④登録ファイルを選択して下さい"), ("list", "登録ファイル")),
+    E(PROC),
+    E(PROC, COPY),
+    E(PROC, COPY, (BUTTON, "タイトルをコピー")),
+    E(COMPACT),
+    E(COMPACT, COPY, (BUTTON, "内容等をコピー")),
+    E(EDIT, ("label", "タイトル"), label_for="タイトル"),
+    E(EDIT, ("text", "タイトル"), labelled_by="タイトル"),
+    E(EDIT, ("label", "タイトルの文字数"), value="0/65", description=""),
+    E(EDIT, ("text", "ワンポイント"), labelled_by="ワンポイント"),
+    E(EDIT, ("combo box", "枠幅"), value="細", labelled_by="枠幅", actions=("Press",)),
+    E(EDIT, ("combo box", "３項目の項目名"), value="", labelled_by="３項目"),
+    E(EDIT, ("text", "１項目の内容"), labelled_by="内容"),
+    E(EDIT, (BUTTON, "枠色"), description="ボタンの表面色", labelled_by="枠色",
+      actions=("Press",), states=("focusable",)),
+    E(EDIT, (BUTTON, "背景色"), description="ボタンの表面色", labelled_by="背景色"),
+    E(EDIT, (BUTTON, "１項目の項目色"), description="ボタンの表面色", labelled_by="項目色"),
+    E(EDIT, (BUTTON, "１項目の内容色"), labelled_by="内容色", actions=("Press",)),
+    E(EDIT, (BUTTON, "９項目の内容色"), description="ボタンの表面色", actions=("Press",)),
+    slot("１", "画像が設定されていません" + SLOT_KEYS),
+    slot("３", "画像が設定されていません" + SLOT_KEYS),
+    indicator("画像１をコピー", "画像なし"),
+    indicator("タイトルをコピー", "タイトルなし"),
+    indicator("内容等をコピー", "内容なし"),
+    E(("menu bar", None), (CHECK_ROLES, "編集領域を隠す"), actions=("Press",),
+      not_states=("checked",)),
+    E(("menu bar", None), (CHECK_ROLES, "常に最前面にする"), actions=("Press",),
+      not_states=("checked",)),
+    E(("menu bar", None), (CHECK_ROLES, "お知らせメッセージ不要"), actions=("Press",),
+      not_states=("checked",)),
+]
+
+MAIN_LOADED = [
+    E(EDIT, ("combo box", "枠幅"), value="太", labelled_by="枠幅"),
+    E(EDIT, ("combo box", "１項目の項目名"), value="●商品名", labelled_by="１項目"),
+    E(EDIT, ("combo box", "１項目の項目名"), ("text", "１項目の項目名"), value="●商品名"),
+    E(EDIT, ("combo box", "２項目の項目名"), value="手で書いた項目", labelled_by="２項目"),
+    E(EDIT, ("text", "タイトル"), value=LONG_TITLE, labelled_by="タイトル"),
+    E(EDIT, ("label", "タイトルの文字数"), value="70/65",
+      description="タイトルが65文字を超えています"),
+    E(EDIT, ("text", "１項目の内容"), value=CONTENT),
+    E(EDIT, (BUTTON, "枠色"), description="赤"),
+    E(EDIT, (BUTTON, "背景色"), description="#563412"),
+    E(EDIT, (BUTTON, "１項目の項目色"), description="紺"),
+    E(EDIT, (BUTTON, "１項目の内容色"), description="#0C0B0A"),
+    slot("１", "pic.png" + SLOT_KEYS),
+    slot("２", "画像が見つかりません：missing.jpg" + SLOT_KEYS),
+    slot("３", "画像が設定されていません" + SLOT_KEYS),
+    indicator("画像１をコピー", "画像あり"),
+    indicator("画像２をコピー", "画像なし"),
+    indicator("タイトルをコピー", "タイトルあり"),
+    indicator("内容等をコピー", "内容あり"),
+]
+
+NOTICE_BOX = [
+    E(("label", "登録しました。")),
+    E((BUTTON, "OK"), actions=("Press",)),
+]
+
+MASTER = [
+    E(("panel", "①項目名を編集して下さい")),
+    E(("panel", "①項目名を編集して下さい"), ("text", "項目名１"), value="●商品名"),
+    E(("panel", "①項目名を編集して下さい"), ("text", "項目名３０"), value=""),
+    E(("panel", "②処理を実行して下さい"), (BUTTON, "登\u3000録"), actions=("Press",)),
+    E(("panel", "②処理を実行して下さい"), (BUTTON, "キャンセル"), actions=("Press",)),
+]
+
+QUESTION_BOX = [
+    E(("label", "登録しないで元の画面に戻りますが、宜しいですか？")),
+    E((BUTTON, "はい(Y)"), actions=("Press",)),
+    E((BUTTON, "いいえ(N)"), actions=("Press",), states=("focused",)),
+]
+
+VERSION = [
+    E(("link", HOME_PAGE), value=HOME_PAGE, actions=("Press",), states=("focusable",)),
+    E((BUTTON, "閉じる"), actions=("Press",)),
+]
+
+
+# -- the program and its data --------------------------------------------------
+
+def cp932(path, text):
+    with open(path, "wb") as f:
+        f.write(text.replace("\n", "\r\n").encode("cp932"))
+
+
+def tiny_png(path):
+    raw = b"\x00" + b"\x80\x40\x20" * 8  # one row of 8 pixels, filter byte first
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 8, 8, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(raw * 8)) + chunk(b"IEND", b""))
+
+
+def make_data(folder):
+    data = os.path.join(folder, "Data")
+    os.makedirs(data)
+    cp932(os.path.join(data, "Koumoku.mst"), "[項目名]\n01=●商品名\n02=●状態\n")
+    picture = os.path.join(folder, "pic.png")
+    tiny_png(picture)
+    cp932(os.path.join(data, "読み上げ.dat"), "\n".join([
+        "[%s]" % LONG_TITLE,
+        "画像00=%s" % picture,
+        "画像01=%s" % os.path.join(folder, "missing.jpg"),
+        "画像02=",
+        "枠幅=太",
+        "枠色=赤",
+        "背景色=%d" % 0x123456,  # 0x00BBGGRR: red 56, green 34, blue 12
+        "項目01=●商品名",
+        "内容01=%s" % CONTENT,
+        "項目色01=紺",
+        "内容色01=%d" % 0x0A0B0C,
+        "項目02=手で書いた項目",
+        "",
+    ]))
+    return data
+
+
+def screen_reader_on():
+    """What a screen reader does when it starts: the session's flag."""
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                  GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled",
+                                         GLib.Variant("b", True))),
+                  None, Gio.DBusCallFlags.NONE, 10000, None)
+
+
+def application(pid):
+    def probe():
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.get_process_id() == pid:
+                return app
+        return None
+    return wait_for("the program on the accessibility bus", probe, timeout=30)
+
+
+def window(app, role, name_start, inside=None, timeout=15.0):
+    """A top-level window of the program by role and the start of its name."""
+    def probe():
+        for w in kids(app):
+            if w.getRoleName() in role and w.name.startswith(name_start):
+                if inside is None or find_all(w, *inside):
+                    return w
+        return None
+    return wait_for("a %s named %s…" % ("/".join(role), name_start), probe, timeout)
+
+
+def gone(app, w_name):
+    wait_for("the window %s to close" % w_name,
+             lambda: not any(w.name == w_name for w in kids(app)))
+
+
+# -- the run --------------------------------------------------------------------
+
+class Run:
+    def __init__(self):
+        self.failures = 0
+        self.checked = 0
+
+    def table(self, heading, rows, win):
+        print("== %s: %s" % (heading, describe(win)))
+        for row in rows:
+            self.checked += 1
+            try:
+                problems, seen = row.check(win)
+            except NotFound as e:
+                problems, seen = ["not found"], str(e)
+            if problems:
+                self.failures += 1
+                print("FAIL %s: %s\n     found: %s" % (row.title(), "; ".join(problems), seen))
+            else:
+                print("ok   %s" % seen)
+
+    def case(self, heading, fn):
+        print("== %s" % heading)
+        self.checked += 1
+        try:
+            print("ok   %s" % fn())
+        except (NotFound, AssertionError, GLib.Error) as e:
+            self.failures += 1
+            print("FAIL %s" % e)
+
+
+def start(program, work):
+    """The program on a data folder of its own, the screen reader on."""
+    data = make_data(work)
+    # The version window's link opens the address with xdg-open; this one
+    # writes down what it was given.
+    tools = os.path.join(work, "bin")
+    os.makedirs(tools)
+    with open(os.path.join(tools, "xdg-open"), "w") as f:
+        f.write('#!/bin/sh\nprintf "%%s\\n" "$@" >> "%s"\n' % os.path.join(work, "opened.txt"))
+    os.chmod(os.path.join(tools, "xdg-open"), 0o755)
+    screen_reader_on()
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8",
+               PATH=tools + os.pathsep + os.environ.get("PATH", ""),
+               HOME=work, XDG_CONFIG_HOME=os.path.join(work, "config"))
+    log = open(os.path.join(work, "program.log"), "w")
+    return data, subprocess.Popen([program, "--data", data], env=env, stdout=log, stderr=log)
+
+
+def read(run, proc, data, work):
+    app = application(proc.pid)
+    # Known by what it holds: its title may name the file and the title too.
+    main_window = window(app, ("frame",), "", ("panel", EDIT[1]))
+    run.table("main window, nothing loaded", MAIN_BEFORE, main_window)
+
+    def pick(list_name, item):
+        press(find(main_window, [("list", list_name), ("list item", item)]), "Toggle")
+
+    pick("参照ファイル", "読み上げ.dat")
+    wait_for("the title in the title list",
+             lambda: find(main_window, [("list", "参照タイトル"), ("list item", LONG_TITLE)]))
+    pick("参照タイトル", LONG_TITLE)
+    wait_for("the first picture to show",
+             lambda: find(main_window, [EDIT, (BUTTON, "画像１")]).description.startswith("pic.png"))
+    run.table("main window, a title loaded", MAIN_LOADED, main_window)
+
+    def tick(name):
+        entry = find(main_window, [("menu bar", None), (CHECK_ROLES, name)])
+        # A reader that caches what it has read hears of the new tick by an
+        # event.
+        heard = []
+
+        def hear(event):
+            if event.source.name == name:
+                heard.append(event.detail1)
+        pyatspi.Registry.registerEventListener(hear, "object:state-changed:checked")
+        try:
+            press(entry)
+            wait_for("%s ticked" % name,
+                     lambda: pump() and "checked" in states_of(entry) and 1 in heard)
+            press(entry)
+            wait_for("%s unticked" % name,
+                     lambda: pump() and "checked" not in states_of(entry) and 0 in heard)
+        finally:
+            pyatspi.Registry.deregisterEventListener(hear, "object:state-changed:checked")
+        return "%s ticked and unticked, events heard %s: %s" % (name, heard, describe(entry))
+    run.case("a menu entry ticked through the Action interface",
+             lambda: tick("お知らせメッセージ不要"))
+
+    def opens_dialog(path):
+        press(find(main_window, path))
+        dialog = window(app, ("dialog", "file chooser", "color chooser"), "")
+        seen = describe(dialog)
+        press(find(dialog, [(BUTTON, "キャンセル")]))
+        gone(app, dialog.name)
+        return "%s opened %s" % (path[-1][1], seen)
+    run.case("a swatch pressed opens the colour dialog",
+             lambda: opens_dialog([EDIT, (BUTTON, "１項目の内容色")]))
+    run.case("an image slot pressed opens the picture dialog",
+             lambda: opens_dialog([EDIT, (BUTTON, "画像３")]))
+
+    def register():
+        title = find(main_window, [EDIT, ("text", "タイトル")])
+        title.queryEditableText().setTextContents(SAVED_TITLE)
+        pick("登録ファイル", "読み上げ.dat")
+        press(find(main_window, [PROC, (BUTTON, "登\u3000録")]))
+        box = window(app, ("alert", "dialog"), "お知らせ")
+        run.table("the notice after 登録", NOTICE_BOX, box)
+        press(find(box, [(BUTTON, "OK")]))
+        gone(app, "お知らせ")
+        with open(os.path.join(data, "読み上げ.dat"), "rb") as f:
+            saved = f.read().decode("cp932")
+        assert "[%s]" % SAVED_TITLE in saved, "no section [%s] in the file:\n%s" % (
+            SAVED_TITLE, saved)
+        return "登録 pressed: the file holds the section [%s]" % SAVED_TITLE
+    run.case("登録 pressed through the Action interface", register)
+
+    def preview():
+        press(find(main_window, [PROC, (BUTTON, "プレビュー")]))
+        # The browser engine starts with the first preview: slow on a busy machine.
+        browser = window(app, ("dialog",), "プレビュー", timeout=60)
+        page = wait_for("the page in the preview",
+                        lambda: find(browser, [("document web", None)]), timeout=60)
+
+        def content():
+            for a in walk(page):
+                if CONTENT in (a.name or "") or CONTENT in (text_of(a) or ""):
+                    return a
+            return None
+        where = wait_for("the page's text in its accessible tree", content, timeout=60)
+        link = wait_for("the credit link", lambda: find_all(page, "link", None))
+        seen = "%s; %s" % (describe(where), describe(link[0]))
+        press(find(browser, [(BUTTON, "閉\u3000じ\u3000る")]))
+        gone(app, browser.name)
+        return "プレビュー pressed: the page reads %s" % seen
+    run.case("プレビュー pressed: the page is read", preview)
+
+    press(find(main_window, [PROC, (BUTTON, "項目マスタ管理")]))
+    master = window(app, ("dialog",), "項目マスタ管理")
+    run.table("item-name master window", MASTER, master)
+    press(find(master, [("panel", "②処理を実行して下さい"), (BUTTON, "キャンセル")]))
+    question = window(app, ("alert", "dialog"), "確認")
+    run.table("the question on leaving without saving", QUESTION_BOX, question)
+    press(find(question, [(BUTTON, "はい(Y)")]))
+    gone(app, "項目マスタ管理")
+
+    press(find(main_window, [("menu bar", None), ("menu item", "ﾊﾞｰｼﾞｮﾝ情報(A)")]))
+    about = window(app, ("dialog",), "ﾊﾞｰｼﾞｮﾝ")
+    run.table("version window", VERSION, about)
+
+    def link():
+        press(find(about, [("link", HOME_PAGE)]))
+        opened = os.path.join(work, "opened.txt")
+        wait_for("the address to be opened",
+                 lambda: os.path.exists(opened) and HOME_PAGE in open(opened).read())
+        return "the link pressed opened %s" % HOME_PAGE
+    run.case("the home-page link pressed through the Action interface", link)
+    press(find(about, [(BUTTON, "閉じる")]))
+
+
+def main():
+    work = tempfile.mkdtemp(prefix="atspi-reader-")
+    started = time.monotonic()
+    run = Run()
+    proc = None
+    try:
+        data, proc = start(sys.argv[1], work)
+        try:
+            read(run, proc, data, work)
+        except NotFound as e:  # nothing further can be read
+            run.failures += 1
+            print("FAIL %s" % e)
+        print("== %d checks, %d failed, %.1f s" % (run.checked, run.failures,
+                                                   time.monotonic() - started))
+        if run.failures:
+            print("-- the program's output:")
+            print(open(os.path.join(work, "program.log")).read()[-4000:])
+        return 1 if run.failures else 0
+    finally:
+        if proc is not None:
+            proc.kill()
+            proc.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

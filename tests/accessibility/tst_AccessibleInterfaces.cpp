@@ -1,0 +1,285 @@
+// What screen readers are told of the controls, through the interfaces Qt
+// hands to AT-SPI; the AT-SPI test (atspi_reader.py) reads the same through
+// the bus.
+#include "accessibility/AccessibleInterfaces.h"
+#include "master/frmMst.h"
+#include "rules/HtmlBuilder.h"
+#include "storage/DescriptionFile.h"
+#include "support/EditorFixture.h"
+#include "version/frmVer.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+
+namespace {
+QAccessibleInterface* I(QObject* o) {
+    return QAccessible::queryAccessibleInterface(o);
+}
+
+// Names of the objects related to `o` by `relation`.
+QStringList Related(QObject* o, QAccessible::Relation relation) {
+    QStringList names;
+    for (const auto& [other, r] : I(o)->relations(relation))
+        names.append(other->text(QAccessible::Name));
+    return names;
+}
+
+QString Shown(QObject* o) {
+    QAccessibleTextInterface* t = I(o)->textInterface();
+    return t ? t->text(0, -1) : QStringLiteral("(no text interface)");
+}
+
+void Press(QObject* o) {
+    QAccessibleActionInterface* a = I(o)->actionInterface();
+    QVERIFY(a);
+    QVERIFY2(a->actionNames().contains(QAccessibleActionInterface::pressAction()),
+             qPrintable(a->actionNames().join(u',')));
+    a->doAction(QAccessibleActionInterface::pressAction());
+}
+} // namespace
+
+class tst_AccessibleInterfaces : public QObject {
+    Q_OBJECT
+    EditorFixture f;
+
+    // A title with every kind of value, in a file of its own, loaded.
+    void loadRich() {
+        Description d;
+        d.Title = QString(70, u'長');
+        d.GazouFile[0] = f.dir.filePath(QStringLiteral("pic.png"));
+        d.GazouFile[1] = f.dir.filePath(QStringLiteral("missing.jpg"));
+        QImage(40, 30, QImage::Format_RGB32).save(d.GazouFile[0]);
+        d.WakuHaba = QStringLiteral("太");
+        d.WakuColor = 0x0000FF;
+        d.item(1).Koumoku = QStringLiteral("●商品名");
+        d.item(1).Naiyou = QStringLiteral("内容");
+        QVERIFY(WriteDescription(f.path(QStringLiteral("rich.dat")), d).ok());
+        f.w->filSelFile->refresh();
+        f.pickReference(QStringLiteral("rich.dat"));
+        f.pickTitle(d.Title);
+    }
+
+  private Q_SLOTS:
+    void initTestCase() { InstallAccessibleInterfaces(); }
+    void init() {
+        f = EditorFixture();
+        f.start();
+    }
+    void cleanup() { f.finish(); }
+
+    // Qt's own combo box gives its current text as its name.
+    void comboBoxesKeepTheirNameAndTellTheirValue() {
+        loadRich();
+        const struct {
+            QComboBox* box;
+            QString name, value, label;
+        } boxes[] = {{f.w->cboWakuHaba, QStringLiteral("枠幅"), QStringLiteral("太"),
+                      QStringLiteral("枠幅")},
+                     {f.w->cboKoumoku[1], QStringLiteral("１項目の項目名"),
+                      QStringLiteral("●商品名"), QStringLiteral("１項目")},
+                     {f.w->cboKoumoku[3], QStringLiteral("３項目の項目名"), QString(),
+                      QStringLiteral("３項目")}};
+        for (const auto& b : boxes) {
+            QAccessibleInterface* i = I(b.box);
+            QCOMPARE(i->role(), QAccessible::ComboBox);
+            QCOMPARE(i->text(QAccessible::Name), b.name);
+            QCOMPARE(i->text(QAccessible::Value), b.value);
+            QCOMPARE(Shown(b.box), b.value);
+            QCOMPARE(Related(b.box, QAccessible::Label), QStringList{b.label});
+        }
+        // The list and the line edit are its children, in that order.
+        QAccessibleInterface* row = I(f.w->cboKoumoku[1]);
+        QCOMPARE(row->childCount(), 2);
+        QCOMPARE(row->child(1)->object(), f.w->cboKoumoku[1]->lineEdit());
+        QCOMPARE(row->indexOfChild(row->child(1)), 1);
+        QCOMPARE(row->child(0)->text(QAccessible::Name), QStringLiteral("１項目の項目名"));
+        QCOMPARE(row->indexOfChild(row->child(0)), 0);
+        QCOMPARE(I(f.w->cboWakuHaba)->childCount(), 1);
+    }
+
+    void swatchesAreButtonsThatSayTheirColour_data() {
+        QTest::addColumn<ColorValue>("color");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("palette red") << ColorValue(0x0000FF) << QStringLiteral("赤");
+        QTest::newRow("palette purple") << ColorValue(0x080080) << QStringLiteral("紫");
+        QTest::newRow("red first, then green and blue")
+            << ColorValue(0x123456) << QStringLiteral("#563412");
+        QTest::newRow("near a palette colour") << ColorValue(0x0000FE) << QStringLiteral("#FE0000");
+        QTest::newRow("button face") << ButtonFaceColor << QStringLiteral("ボタンの表面色");
+        QTest::newRow("another system colour")
+            << ColorValue(0x80000005) << QStringLiteral("システム色");
+    }
+    void swatchesAreButtonsThatSayTheirColour() {
+        QFETCH(ColorValue, color);
+        QFETCH(QString, said);
+        ColorSwatch* s = f.w->lblNaiyouColor[4];
+        s->setColor(color);
+        QAccessibleInterface* i = I(s);
+        QCOMPARE(i->role(), QAccessible::Button);
+        QCOMPARE(i->text(QAccessible::Name), QStringLiteral("４項目の内容色"));
+        QCOMPARE(i->text(QAccessible::Description), said);
+        QVERIFY(i->state().focusable);
+
+        // Pressed as a click would: the chooser opens once the reader's call
+        // has returned.
+        f.fake->queue(QVariant()); // cancelled
+        Press(s);
+        QVERIFY(f.fake->noPrompts());
+        QTRY_VERIFY(!f.fake->noPrompts());
+        QCOMPARE(f.fake->take().kind, FakePlatform::Color);
+        QCOMPARE(s->color(), color);
+    }
+
+    void imageSlotsArePressableAndSayWhatTheyShow() {
+        const QString keys = QStringLiteral("（Enterで画像選択、Deleteでクリア）");
+        QAccessibleInterface* first = I(f.w->picGazou[0]);
+        QCOMPARE(first->role(), QAccessible::Button);
+        QCOMPARE(first->text(QAccessible::Description), QStringLiteral("画像が設定されていません") + keys);
+        QCOMPARE(Related(f.w->picGazou[0], QAccessible::Label), QStringList{QStringLiteral("画像１")});
+
+        loadRich();
+        QCOMPARE(first->text(QAccessible::Description), QStringLiteral("pic.png") + keys);
+        QCOMPARE(I(f.w->picGazou[1])->text(QAccessible::Description),
+                 QStringLiteral("画像が見つかりません：missing.jpg") + keys);
+
+        f.fake->queue(QString()); // cancelled
+        Press(f.w->picGazou[2]);
+        QVERIFY(f.fake->noPrompts());
+        QTRY_VERIFY(!f.fake->noPrompts());
+        QCOMPARE(f.fake->take().kind, FakePlatform::File);
+
+        f.w->ClearGazou(0);
+        QCOMPARE(first->text(QAccessible::Description), QStringLiteral("画像が設定されていません") + keys);
+    }
+
+    void framesAreGroupingsNamedByTheirCaption() {
+        QList<Frame*> frames{f.w->fraSelFile, f.w->fraSelTitle, f.w->fraEdit, f.w->fraRegFile,
+                             f.w->fraProc,    f.w->fraProc2,
+                             f.w->findChild<Frame*>(QStringLiteral("fraCopy")),
+                             f.w->findChild<Frame*>(QStringLiteral("fraCopy2"))};
+        frmMst m(f.app.MasterFile, false, f.w.get());
+        frames += m.findChildren<Frame*>();
+        QCOMPARE(frames.size(), 10);
+        for (Frame* fr : frames) {
+            QVERIFY(fr);
+            QCOMPARE(I(fr)->role(), QAccessible::Grouping);
+            QCOMPARE(I(fr)->text(QAccessible::Name), fr->caption());
+        }
+        QCOMPARE(I(f.w->fraSelFile)->text(QAccessible::Name),
+                 QStringLiteral("①参照ファイルを選択して下さい"));
+        QCOMPARE(I(m.findChild<Frame*>(QStringLiteral("fraEdit")))->text(QAccessible::Name),
+                 QStringLiteral("①項目名を編集して下さい"));
+    }
+
+    void titleCountTellsItsTextAndTheLimit() {
+        QLabel* count = f.w->lblTitleCount;
+        QCOMPARE(I(count)->text(QAccessible::Name), QStringLiteral("タイトルの文字数"));
+        QCOMPARE(I(count)->text(QAccessible::Value), QStringLiteral("0/65"));
+        QCOMPARE(Shown(count), QStringLiteral("0/65"));
+        QCOMPARE(I(count)->text(QAccessible::Description), QString());
+        loadRich();
+        QCOMPARE(Shown(count), QStringLiteral("70/65"));
+        QCOMPARE(I(count)->text(QAccessible::Description),
+                 QStringLiteral("タイトルが65文字を超えています"));
+        f.w->txtTitle->setText(QStringLiteral("短い"));
+        QCOMPARE(Shown(count), QStringLiteral("2/65"));
+        QCOMPARE(I(count)->text(QAccessible::Description), QString());
+    }
+
+    // Each field is labelled by the label beside it, and that label is a label
+    // for it: a reader reads the two as one.
+    void labelsAndFieldsAreTied() {
+        const QList<QPair<QWidget*, QString>> tied{
+            {f.w->txtTitle, QStringLiteral("タイトル")},
+            {f.w->picGazou[1], QStringLiteral("画像２")},
+            {f.w->txtOnePoint, QStringLiteral("ワンポイント")},
+            {f.w->cboWakuHaba, QStringLiteral("枠幅")},
+            {f.w->lblWakuColor, QStringLiteral("枠色")},
+            {f.w->lblWakuBackColor, QStringLiteral("背景色")},
+            {f.w->cboKoumoku[9], QStringLiteral("９項目")},
+            {f.w->lblKoumokuColor[1], QStringLiteral("項目色")},
+            {f.w->lblNaiyouColor[1], QStringLiteral("内容色")},
+            {f.w->txtNaiyou[1], QStringLiteral("内容")},
+        };
+        for (const auto& [field, label] : tied) {
+            QCOMPARE(Related(field, QAccessible::Label), QStringList{label});
+            const auto labels = I(field)->relations(QAccessible::Label);
+            QCOMPARE(labels.first().first->role(), QAccessible::StaticText);
+            QObject* l = labels.first().first->object();
+            QCOMPARE(Related(l, QAccessible::Labelled),
+                     QStringList{I(field)->text(QAccessible::Name)});
+        }
+    }
+
+    // The event that tells a reader of the new tick is checked through the
+    // bus (atspi_reader.py): it goes out only while a reader listens.
+    void checkableMenuEntriesSayTheyTakeATick() {
+        for (QAction* a : {f.w->mnuDispEditHide, f.w->mnuDispTop, f.w->mnuMsgInfo}) {
+            QAccessibleInterface* entry = I(a);
+            QVERIFY(entry);
+            QCOMPARE(entry->role(), QAccessible::CheckBox);
+            QCOMPARE(entry->text(QAccessible::Name), a->text());
+            QVERIFY(entry->state().checkable);
+            QVERIFY(!entry->state().checked);
+            // Found in its menu by its place, whatever its role.
+            QAccessibleInterface* menu = entry->parent();
+            QCOMPARE(menu->role(), QAccessible::PopupMenu);
+            const int at = menu->indexOfChild(entry);
+            QCOMPARE(menu->child(at), entry);
+            QCOMPARE(at, int(static_cast<QMenu*>(menu->object())->actions().indexOf(a)));
+        }
+        QAccessibleInterface* notices = I(f.w->mnuMsgInfo);
+        Press(f.w->mnuMsgInfo);
+        QTRY_VERIFY(f.w->NoticesOff());
+        QVERIFY(notices->state().checked);
+
+        // The entry without a tick stays a menu item, and the menu its parent.
+        QAccessibleInterface* about = I(f.w->mnuHelpVer);
+        QCOMPARE(about->role(), QAccessible::MenuItem);
+        QCOMPARE(about->text(QAccessible::Name), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(A)"));
+        QCOMPARE(about->parent()->parent()->role(), QAccessible::MenuItem); // in the menu bar
+    }
+
+    void indicatorsSayWhatTheirColourTells() {
+        QCOMPARE(I(f.w->cmdGazou2[0])->text(QAccessible::Description), QStringLiteral("画像なし"));
+        QCOMPARE(I(f.w->cmdTitleCopy2)->text(QAccessible::Description), QStringLiteral("タイトルなし"));
+        loadRich();
+        QCOMPARE(I(f.w->cmdGazou2[0])->text(QAccessible::Description), QStringLiteral("画像あり"));
+        QCOMPARE(I(f.w->cmdGazou2[1])->text(QAccessible::Description), QStringLiteral("画像なし"));
+        QCOMPARE(I(f.w->cmdTitleCopy2)->text(QAccessible::Description), QStringLiteral("タイトルあり"));
+        QCOMPARE(I(f.w->cmdNaiyouCopy2)->text(QAccessible::Description), QStringLiteral("内容あり"));
+        // The copy buttons of the full panel are no indicators.
+        QCOMPARE(I(f.w->cmdGazou[0])->text(QAccessible::Description), QString());
+    }
+
+    void versionLinkIsReachedAndPressed() {
+        frmVer about(f.app, frmVer::Mode::About, f.w.get());
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QAccessibleInterface* link = I(about.lblURL);
+        QCOMPARE(link->role(), QAccessible::Link);
+        QCOMPARE(link->text(QAccessible::Name), HomePageUrl);
+        QVERIFY(link->state().focusable);
+        // Tab reaches it; the box opens with the focus elsewhere, so that
+        // Enter closes it rather than opening the address.
+        QCOMPARE(about.focusWidget(), about.txtHistory);
+        QTest::keyClick(about.txtHistory, Qt::Key_Tab);
+        QTest::keyClick(about.cmdClose, Qt::Key_Tab);
+        QCOMPARE(about.focusWidget(), about.lblURL);
+        QVERIFY(link->state().focused);
+
+        Press(about.lblURL);
+        QVERIFY(f.fake->openedUrls.isEmpty());
+        QTRY_COMPARE(f.fake->openedUrls, QList<QUrl>{QUrl(HomePageUrl)});
+        QTest::keyClick(about.lblURL, Qt::Key_Return);
+        QCOMPARE(f.fake->openedUrls.size(), 2);
+        QTest::mouseClick(about.lblURL, Qt::LeftButton);
+        QCOMPARE(f.fake->openedUrls.size(), 3);
+    }
+};
+
+QTEST_MAIN(tst_AccessibleInterfaces)
+#include "tst_AccessibleInterfaces.moc"
