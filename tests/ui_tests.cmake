@@ -15,7 +15,8 @@ koropotto_test(tst_AccessibleInterfaces SOURCES accessibility/tst_AccessibleInte
 add_test(NAME atspi_reader
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/accessibility/run_atspi_reader.sh
                  $<TARGET_FILE:koropotto>)
-set_tests_properties(atspi_reader PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+set_tests_properties(atspi_reader PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
+                     ENVIRONMENT "KOROPOTTO_HOMEPAGE=${KOROPOTTO_HOMEPAGE}")
 koropotto_test(tst_Desktop SOURCES editor/tst_Desktop.cpp LIBS ${UI_LIBS})
 add_test(NAME tst_Desktop_NotoOnly COMMAND tst_Desktop)
 add_test(NAME tst_Desktop_2x COMMAND tst_Desktop)

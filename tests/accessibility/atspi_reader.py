@@ -31,7 +31,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
-HOME_PAGE = "http://www.example.com/koropotto/"
+HOME_PAGE = os.environ["KOROPOTTO_HOMEPAGE"]  # the build's own address
 CHECK_ROLES = ("check menu item", "check box")  # Qt 6.4 can give only the second
 LONG_TITLE = "読み上げ確認用の長いタイトル" + "あ" * 56  # 70 characters, over the 65
 SAVED_TITLE = "読み上げで登録したタイトル"
@@ -247,12 +247,12 @@ MAIN_BEFORE = [
     E(EDIT, ("combo box", "枠幅"), value="細", labelled_by="枠幅", actions=("Press",)),
     E(EDIT, ("combo box", "３項目の項目名"), value="", labelled_by="３項目"),
     E(EDIT, ("text", "１項目の内容"), labelled_by="内容"),
-    E(EDIT, (BUTTON, "枠色"), description="ボタンの表面色", labelled_by="枠色",
+    E(EDIT, (BUTTON, "枠色"), description="青", labelled_by="枠色",
       actions=("Press",), states=("focusable",)),
-    E(EDIT, (BUTTON, "背景色"), description="ボタンの表面色", labelled_by="背景色"),
-    E(EDIT, (BUTTON, "１項目の項目色"), description="ボタンの表面色", labelled_by="項目色"),
+    E(EDIT, (BUTTON, "背景色"), description="白", labelled_by="背景色"),
+    E(EDIT, (BUTTON, "１項目の項目色"), description="赤", labelled_by="項目色"),
     E(EDIT, (BUTTON, "１項目の内容色"), labelled_by="内容色", actions=("Press",)),
-    E(EDIT, (BUTTON, "９項目の内容色"), description="ボタンの表面色", actions=("Press",)),
+    E(EDIT, (BUTTON, "９項目の内容色"), description="黒", actions=("Press",)),
     slot("１", "画像が設定されていません" + SLOT_KEYS),
     slot("３", "画像が設定されていません" + SLOT_KEYS),
     indicator("画像１をコピー", "画像なし"),
