@@ -33,6 +33,9 @@ koropotto_test(tst_EndToEnd SOURCES output/tst_EndToEnd.cpp LIBS ${PREVIEW_LIBS}
 koropotto_test(tst_PreviewLoading SOURCES output/tst_PreviewLoading.cpp LIBS ${UI_LIBS})
 set_target_properties(tst_PreviewLoading PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
 add_dependencies(tst_PreviewLoading koropotto_preview)
+# Where the plugin is looked for; this test is neither beside it nor linked with it.
+koropotto_test(tst_PreviewLibrary SOURCES output/tst_PreviewLibrary.cpp LIBS ${UI_LIBS})
+target_compile_definitions(tst_PreviewLibrary PRIVATE KOROPOTTO_MULTIARCH="${CMAKE_LIBRARY_ARCHITECTURE}")
 koropotto_test(tst_EditorRules SOURCES rules/tst_EditorRules.cpp LIBS koropotto_core)
 koropotto_test(tst_ModalHelper SOURCES support/tst_ModalHelper.cpp LIBS Qt6::Widgets)
 koropotto_test(tst_PreviewContent SOURCES output/tst_PreviewContent.cpp LIBS ${PREVIEW_LIBS} Qt6::Network)

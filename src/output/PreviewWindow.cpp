@@ -40,16 +40,23 @@ PreviewPlugin* FindPlugin(QString* error) {
     for (QObject* instance : linked)
         if (auto* plugin = qobject_cast<PreviewPlugin*>(instance))
             return plugin;
-    static const QString file = FindPreviewLibrary(QCoreApplication::applicationDirPath());
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    // Looked for again after a miss: the seller may install it meanwhile.
+    static QString file;
+    if (file.isEmpty())
+        file = FindPreviewLibrary(programFolder);
+    if (file.isEmpty()) {
+        *error = MissingPreviewLibraryText(PreviewLibraryFolders(programFolder));
+        return nullptr;
+    }
     static QPluginLoader loader(file);
     auto* plugin = qobject_cast<PreviewPlugin*>(loader.instance());
-    // Qt's reasons name the file, except that it is missing.
+    // Qt's reasons name the file.
     if (!plugin && loader.isLoaded())
         *error = QStringLiteral("%1: not a preview plugin (%2)")
                      .arg(file, QStringLiteral(PreviewPlugin_iid));
     else if (!plugin)
-        *error = loader.fileName().isEmpty() ? file + QStringLiteral(": ") + loader.errorString()
-                                             : loader.errorString();
+        *error = loader.errorString();
     return plugin;
 }
 } // namespace

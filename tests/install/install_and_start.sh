@@ -69,7 +69,7 @@ if as_user "$h" test -w "$dest/usr/bin"; then fail "the ordinary user can write 
 
 # --help and --version answer without any display.
 out=$(cd "$dest/usr/bin" && setpriv --reuid=$nobody --regid=$nobody --clear-groups env -i HOME="$h" "$bin" --version)
-[ "$out" = "ころぽっと 1.1.0" ] || fail "--version printed '$out'"
+[ "$out" = "ころぽっと 1.1.0+port1" ] || fail "--version printed '$out'"
 (cd "$dest/usr/bin" && setpriv --reuid=$nobody --regid=$nobody --clear-groups env -i HOME="$h" "$bin" --help) |
   grep -q -- "--data <DIR>" || fail "--help does not name --data"
 echo "ok: --version and --help without a display"
