@@ -21,6 +21,7 @@ add_library(koropotto_ui STATIC
   platform/Colors.cpp
   platform/ControlTable.cpp
   platform/FileListBox.cpp
+  platform/OpenInBrowser.cpp
   platform/ListBox.cpp
   platform/Frame.cpp
   platform/QtPlatform.cpp

@@ -40,6 +40,9 @@ koropotto_test(tst_EditorRules SOURCES rules/tst_EditorRules.cpp LIBS koropotto_
 koropotto_test(tst_ModalHelper SOURCES support/tst_ModalHelper.cpp LIBS Qt6::Widgets)
 koropotto_test(tst_PreviewContent SOURCES output/tst_PreviewContent.cpp LIBS ${PREVIEW_LIBS} Qt6::Network)
 koropotto_test(tst_TopMost SOURCES platform/tst_TopMost.cpp LIBS ${UI_LIBS})
+# Qt opens addresses through the desktop's services, which only a real
+# display platform has.
+koropotto_test(tst_OpenUrl ON_X SOURCES platform/tst_OpenUrl.cpp LIBS ${UI_LIBS})
 # The same on a build without xcb: the platform files compiled here, where the
 # xcb switch is off, and nothing linked against libxcb.
 set(SRC ${CMAKE_SOURCE_DIR}/src)

@@ -1,12 +1,14 @@
 #include "PreviewWindow.h"
 
 #include "output/PreviewLibrary.h"
-#include "platform/Platform.h"
+#include "platform/OpenInBrowser.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QPluginLoader>
+#include <QTimer>
 
 QT_BEGIN_NAMESPACE
 // Exported by Qt GUI: what Qt::AA_ShareOpenGLContexts sets at start-up.
@@ -68,9 +70,15 @@ QDialog* CreatePreviewWindow(const QString& previewFile, LinkOpener openLink, QW
     return plugin ? plugin->createPreviewWindow(previewFile, std::move(openLink), parent) : nullptr;
 }
 
-bool OpenLinkOutside(const QUrl& url) {
+bool OpenLinkOutside(const QUrl& url, QWidget* parent) {
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return false;
-    return Platform().openUrl(url);
+    return OpenInBrowser(parent, url);
+}
+
+LinkOpener LinksToBrowser() {
+    return [](const QUrl& url) {
+        QTimer::singleShot(0, qApp, [url] { OpenLinkOutside(url, QApplication::activeModalWidget()); });
+    };
 }

@@ -96,6 +96,8 @@ bool FakePlatform::setClipboardText(const QString& text) {
 }
 
 bool FakePlatform::openUrl(const QUrl& url) {
+    if (openUrlFails)
+        return false;
     openedUrls.append(url);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "frmVer.h"
 
 #include "platform/ControlTable.h"
+#include "platform/OpenInBrowser.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
 #include "rules/HtmlBuilder.h"
@@ -106,7 +107,7 @@ bool frmVer::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void frmVer::lblURL_Click() {
-    Platform().openUrl(QUrl(lblURL->text()));
+    OpenInBrowser(this, QUrl(lblURL->text()));
 }
 
 void frmVer::cmdClose_Click() {

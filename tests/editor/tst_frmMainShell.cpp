@@ -203,6 +203,22 @@ class tst_frmMainShell : public QObject {
         QCOMPARE(f.fake->openedUrls.first().scheme(), QStringLiteral("http"));
     }
 
+    // Without a browser to start, the seller learns it and gets the address.
+    void linkThatNoBrowserOpensIsReported() {
+        f.fake->openUrlFails = true;
+        QString link;
+        WhenModal<frmVer>([&](frmVer* v) {
+            link = v->lblURL->text();
+            QTest::mouseClick(v->lblURL, Qt::LeftButton);
+            f.expect(FakePlatform::Warning,
+                     QStringLiteral("ブラウザを起動できませんでした。\r\n") + link);
+            QVERIFY(v->isVisible()); // the window stays
+            v->cmdClose->click();
+        });
+        f.w->mnuHelpVer->trigger();
+        QVERIFY(link.startsWith(QStringLiteral("http")));
+    }
+
     void splashLayout() {
         frmVer v(f.app, frmVer::Mode::Splash, nullptr);
         QCOMPARE(v.height(), TwipsToPx(1545));
