@@ -50,6 +50,7 @@ add_library(koropotto_ui STATIC
   editor/frmMain_Unsaved.cpp
   master/frmMst.cpp
   output/BrowserEngine.cpp
+  output/EngineDiagnostics.cpp
   output/PreviewWindow.cpp
 )
 target_link_libraries(koropotto_ui PUBLIC koropotto_core Qt6::Widgets)

@@ -1,5 +1,6 @@
 #include "PreviewWindow.h"
 
+#include "output/EngineDiagnostics.h"
 #include "output/PreviewLibrary.h"
 #include "platform/OpenInBrowser.h"
 
@@ -34,6 +35,8 @@ void UseSoftwareRendering() {
     // megabytes) for nothing: the X connection is told to have no GL.
     if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // Without a GPU the engine says so at length; that is the choice above.
+    QuietRenderingDiagnostics();
 }
 
 PreviewPlugin* FindPlugin(QString* error) {
