@@ -14,7 +14,8 @@ endif()
 find_package(JPEG REQUIRED)
 
 add_library(koropotto_ui STATIC
-  # the operating-system seam that needs widgets
+  # the operating-system seams that need widgets or Qt Network
+  os/InstanceChannel.cpp
   os/KeepOnTop.cpp
   platform/CaptionFit.cpp
   platform/ComboBox.cpp
@@ -53,7 +54,7 @@ add_library(koropotto_ui STATIC
   output/EngineDiagnostics.cpp
   output/PreviewWindow.cpp
 )
-target_link_libraries(koropotto_ui PUBLIC koropotto_core Qt6::Widgets)
+target_link_libraries(koropotto_ui PUBLIC koropotto_core Qt6::Widgets Qt6::Network)
 target_link_libraries(koropotto_ui PRIVATE JPEG::JPEG)
 if(KOROPOTTO_XCB)
   target_link_libraries(koropotto_ui PRIVATE PkgConfig::XCB)

@@ -5,6 +5,10 @@ koropotto_test(tst_frmMainShell SOURCES editor/tst_frmMainShell.cpp LIBS ${UI_LI
 koropotto_test(tst_FileLists SOURCES editor/tst_FileLists.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_frmMst SOURCES master/tst_frmMst.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_Startup SOURCES startup/tst_Startup.cpp LIBS ${UI_LIBS})
+# The real program started a second time beside this test's running copy.
+koropotto_test(tst_SecondStart SOURCES startup/tst_SecondStart.cpp LIBS ${UI_LIBS})
+add_dependencies(tst_SecondStart koropotto)
+target_compile_definitions(tst_SecondStart PRIVATE KOROPOTTO_PROGRAM="$<TARGET_FILE:koropotto>")
 koropotto_test(tst_Translations SOURCES startup/tst_Translations.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_LoadSave SOURCES editor/tst_LoadSave.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_JpegThumbnail SOURCES editor/tst_JpegThumbnail.cpp LIBS ${UI_LIBS})
