@@ -17,6 +17,8 @@ packaging=(dpkg-dev file)
 testing=(
   xvfb xauth xdotool clang libclang-rt-14-dev fonts-noto-cjk
   desktop-file-utils appstream lintian man-db "${packaging[@]}"
+  # a Wayland session of the tests' own (keep-on-top where it cannot be done)
+  weston
 )
 packages=()
 [ $# -eq 0 ] && set -- build

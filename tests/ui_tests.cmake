@@ -46,6 +46,7 @@ koropotto_test(tst_PreviewContent SOURCES output/tst_PreviewContent.cpp LIBS ${P
 koropotto_test(tst_TopMost SOURCES platform/tst_TopMost.cpp LIBS ${UI_LIBS})
 # Qt opens addresses through the desktop's services, which only a real
 # display platform has.
+koropotto_test(tst_TopMostWayland ON_WAYLAND SOURCES platform/tst_TopMostWayland.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_OpenUrl ON_X SOURCES platform/tst_OpenUrl.cpp LIBS ${UI_LIBS})
 # The same on a build without xcb: the platform files compiled here, where the
 # xcb switch is off, and nothing linked against libxcb.

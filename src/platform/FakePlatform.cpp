@@ -102,4 +102,12 @@ bool FakePlatform::openUrl(const QUrl& url) {
     return true;
 }
 
-void FakePlatform::setTopMost(QWidget* window, bool onTop) { topMostCalls.append({window, onTop}); }
+void FakePlatform::setTopMost(QWidget* window, bool onTop) {
+    topMostCalls.append({window, onTop});
+    if (useRealTopMost)
+        QtPlatform().setTopMost(window, onTop);
+}
+
+bool FakePlatform::canKeepOnTop() {
+    return useRealTopMost ? QtPlatform().canKeepOnTop() : topMostPossible;
+}
