@@ -18,6 +18,15 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
     date -d "$(sed -n 's/^ -- .*>  //p' share/linux/changelog | head -n 1)" +%s)
 fi
 export SOURCE_DATE_EPOCH
+# Steps that write the time (rcc's resource tree) do not run again when only
+# it changed: a folder built for another time (or an unknown one) starts
+# afresh.
+stamp=$out/source-date-epoch
+if [ "$(cat "$stamp" 2>/dev/null)" != "$SOURCE_DATE_EPOCH" ]; then
+  rm -rf "$out"
+fi
+mkdir -p "$out"
+echo "$SOURCE_DATE_EPOCH" >"$stamp"
 # fortify, stack protector, relro and bindnow; -ffile-prefix-map of this folder.
 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
 cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
