@@ -20,7 +20,7 @@ class tst_SecondStart : public QObject {
     Q_OBJECT
     QTemporaryDir runtime;
     QTemporaryDir folder;
-    std::unique_ptr<FakePlatform> fake;
+    FakePlatform fake; // the running copy shows no box: nothing is queued
 
     QString dataPath() const { return folder.filePath(QStringLiteral("Data")); }
 
@@ -57,12 +57,7 @@ private Q_SLOTS:
         QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     }
-    void init() { fake = std::make_unique<FakePlatform>(); }
-    void cleanup() {
-        const QString left = fake->leftovers();
-        fake.reset();
-        QVERIFY2(left.isEmpty(), qPrintable(left));
-    }
+    void cleanup() { QVERIFY2(fake.noPrompts(), qPrintable(fake.leftovers())); }
 
     void minimisedWindowComesForward() {
         StartedProgram first = Main(dataPath());
