@@ -82,6 +82,7 @@ bool OpenLinkOutside(const QUrl& url, QWidget* parent) {
 
 LinkOpener LinksToBrowser() {
     return [](const QUrl& url) {
-        QTimer::singleShot(0, qApp, [url] { OpenLinkOutside(url, QApplication::activeModalWidget()); });
+        QTimer::singleShot(0, qApp,
+                           [url] { OpenLinkOutside(url, QApplication::activeModalWidget()); });
     };
 }

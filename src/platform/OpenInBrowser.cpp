@@ -6,7 +6,8 @@
 bool OpenInBrowser(QWidget* parent, const QUrl& url) {
     if (Platform().openUrl(url))
         return true;
-    Platform().warning(parent, QStringLiteral("ブラウザを起動できませんでした。") + CrLf +
-                                   url.toString(), WarningCaption);
+    Platform().warning(parent,
+                       QStringLiteral("ブラウザを起動できませんでした。") + CrLf + url.toString(),
+                       WarningCaption);
     return false;
 }

@@ -28,7 +28,7 @@ const QString PlainFolder = QStringLiteral("lib/koropotto");
 class tst_PreviewLibrary : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void foundWhereItWasInstalled_data() {
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QString>("found");
@@ -38,7 +38,8 @@ private Q_SLOTS:
         QTest::newRow("plain lib folder") << QStringList{PlainFolder} << PlainFolder;
         // The build tree and a portable copy win over an installed one.
         QTest::newRow("beside the program")
-            << QStringList{QStringLiteral("bin"), MultiarchFolder, PlainFolder} << QStringLiteral("bin");
+            << QStringList{QStringLiteral("bin"), MultiarchFolder, PlainFolder}
+            << QStringLiteral("bin");
     }
     void foundWhereItWasInstalled() {
         QFETCH(QStringList, present);
@@ -68,13 +69,15 @@ private Q_SLOTS:
         f.load(QStringLiteral("◆ひょうたん"));
         f.w->cmdView->click();
         const QDir program(QCoreApplication::applicationDirPath());
-        QString text = QStringLiteral("プレビュー画面を開けませんでした。\r\n") + PreviewLibraryName +
-                       QStringLiteral(" が見つかりません。探した場所：");
+        QString text = QStringLiteral("プレビュー画面を開けませんでした。\r\n") +
+                       PreviewLibraryName + QStringLiteral(" が見つかりません。探した場所：");
         for (const QString& folder : PreviewLibraryFolders(program.path()))
             text += QStringLiteral("\r\n　") + folder;
         f.expect(FakePlatform::Warning, text);
-        QVERIFY(text.contains(QDir::cleanPath(program.filePath(QStringLiteral("../") + MultiarchFolder))));
-        QVERIFY(text.contains(QDir::cleanPath(program.filePath(QStringLiteral("../") + PlainFolder))));
+        QVERIFY(text.contains(
+            QDir::cleanPath(program.filePath(QStringLiteral("../") + MultiarchFolder))));
+        QVERIFY(
+            text.contains(QDir::cleanPath(program.filePath(QStringLiteral("../") + PlainFolder))));
         f.finish();
     }
 };

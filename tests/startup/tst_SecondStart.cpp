@@ -6,8 +6,8 @@
 #include "os/InstanceLock.h"
 #include "platform/FakePlatform.h"
 #include "startup/basMain.h"
-#include "version/frmVer.h"
 #include "support/ModalHelper.h"
+#include "version/frmVer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,10 +51,11 @@ class tst_SecondStart : public QObject {
         QCOMPARE(second.readAllStandardOutput(), QByteArray());
     }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase() {
         // One runtime folder for both processes, as a session gives them.
-        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(runtime.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     }
     void cleanup() { QVERIFY2(fake.noPrompts(), qPrintable(fake.leftovers())); }
@@ -115,7 +116,8 @@ private Q_SLOTS:
         second.kill();
         second.waitForFinished();
         QVERIFY(waits);
-        QVERIFY2(said.startsWith(QStringLiteral("koropotto: 既に起動しています。\n")), qPrintable(said));
+        QVERIFY2(said.startsWith(QStringLiteral("koropotto: 既に起動しています。\n")),
+                 qPrintable(said));
     }
 };
 
