@@ -12,6 +12,8 @@ build=(
   # at run time: the Japanese font, picture formats, Qt's Japanese texts, Wayland
   # (the Debian package's Depends and Recommends in cmake/Package.cmake)
   fonts-ipafont-gothic qt6-image-formats-plugins qt6-translations-l10n qt6-wayland
+  # opening the version window's link and the preview's links (Recommends)
+  xdg-utils
 )
 packaging=(dpkg-dev file)
 testing=(
