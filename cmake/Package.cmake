@@ -2,7 +2,7 @@
 set(CPACK_PACKAGE_NAME koropotto)
 set(CPACK_PACKAGE_VENDOR "ころぽっと開発チーム")
 set(CPACK_PACKAGE_CONTACT "${KOROPOTTO_MAINTAINER}")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VERSION ${KOROPOTTO_RELEASE})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "item descriptions for auction listings, copied as HTML")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -28,5 +28,6 @@ clipboard. The windows are in Japanese.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-ipafont-gothic, qt6-image-formats-plugins, qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# xdg-open opens the version window's link and the links of the preview.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils")
 include(CPack)

@@ -13,6 +13,8 @@ build=(
   # at run time: the Japanese font, picture formats, Qt's Japanese texts, Wayland
   # (the Debian package's Depends and Recommends in cmake/Package.cmake)
   fonts-ipafont-gothic qt6-image-formats-plugins qt6-translations-l10n qt6-wayland
+  # opening the version window's link and the preview's links (Recommends)
+  xdg-utils
 )
 packaging=(dpkg-dev file)
 testing=(
@@ -21,6 +23,8 @@ testing=(
   # the program read as a screen reader reads it: a D-Bus session, the
   # accessibility bus and registry, and a Python client of it
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  # a Wayland session of the tests' own (keep-on-top where it cannot be done)
+  weston
 )
 packages=()
 [ $# -eq 0 ] && set -- build

@@ -2,7 +2,8 @@
 # Checks the layers and the OS seams of src/, builds everything and runs
 # every test through CTest on the offscreen platform (the install test among
 # them), then a smoke start of the real program, the Debian package under
-# lintian, and the profile-store fuzzer for a short while.
+# lintian and built a second time to compare, and the profile-store fuzzer
+# for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
@@ -33,15 +34,37 @@ fi
 echo "smoke: the program started in a fresh folder and wrote its first-run data to the per-user folder"
 rm -rf "$smoke"
 
-# The Debian package: no lintian errors (warnings are listed).
+# The Debian package: no lintian errors or warnings (its notes are listed,
+# and one on hardening fails the run too). Its time stamps come from the last
+# commit.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git rev-parse --git-dir >/dev/null 2>&1; then
+  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+  export SOURCE_DATE_EPOCH
+fi
 deb=$(bash scripts/package.sh | tail -n 1)
 status=0
-lintian --fail-on error "$deb" >build/lintian.txt 2>&1 || status=$?
+lintian --display-info --fail-on warning "$deb" >build/lintian.txt 2>&1 || status=$?
 grep -v "running with root privileges" build/lintian.txt || true
-if [ "$status" -ne 0 ]; then
-  echo "lintian: errors in $(basename "$deb")"; exit 1
+if [ "$status" -ne 0 ] || grep -q "hardening-" build/lintian.txt; then
+  echo "lintian: errors, warnings or missing hardening in $(basename "$deb")"; exit 1
 fi
-echo "lintian: no errors in $(basename "$deb")"
+echo "lintian: no errors or warnings in $(basename "$deb")"
+
+# Reproducible: the same sources copied to another folder (new file times, a
+# path of another length) and built again give the same package, byte for byte.
+copy=$(mktemp -d /tmp/koropotto-repro.XXXXXX)
+start=$SECONDS
+if git rev-parse --git-dir >/dev/null 2>&1; then
+  git ls-files -z --cached --others --exclude-standard
+else
+  find . -path ./build -prune -o -type f -print0
+fi | tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -xmf - -C "$copy"
+(cd "$copy" && bash scripts/package.sh >/dev/null)
+if ! cmp "$deb" "$copy/$deb"; then
+  echo "reproducible: a second build of the same sources in $copy gave another $(basename "$deb")"; exit 1
+fi
+echo "reproducible: a second build in another folder gave the same $(basename "$deb") ($((SECONDS - start)) s)"
+rm -rf "$copy"
 
 if [ -f fuzz/CMakeLists.txt ]; then
   bash fuzz/run.sh "${FUZZ_SECONDS:-30}"

@@ -14,7 +14,8 @@ endif()
 find_package(JPEG REQUIRED)
 
 add_library(koropotto_ui STATIC
-  # the operating-system seam that needs widgets
+  # the operating-system seams that need widgets or Qt Network
+  os/InstanceChannel.cpp
   os/KeepOnTop.cpp
   platform/CaptionFit.cpp
   platform/ColorButton.cpp
@@ -22,6 +23,7 @@ add_library(koropotto_ui STATIC
   platform/Colors.cpp
   platform/ControlTable.cpp
   platform/FileListBox.cpp
+  platform/OpenInBrowser.cpp
   platform/ListBox.cpp
   platform/LinkLabel.cpp
   platform/Frame.cpp
@@ -51,6 +53,7 @@ add_library(koropotto_ui STATIC
   editor/frmMain_Unsaved.cpp
   master/frmMst.cpp
   output/BrowserEngine.cpp
+  output/EngineDiagnostics.cpp
   output/PreviewWindow.cpp
   # what screen readers are told of the windows' controls
   accessibility/AccessibleInterfaces.cpp
@@ -63,7 +66,7 @@ add_library(koropotto_ui STATIC
   accessibility/PressableAccessible.cpp
   accessibility/ReadOnlyTextAccessible.cpp
 )
-target_link_libraries(koropotto_ui PUBLIC koropotto_core Qt6::Widgets)
+target_link_libraries(koropotto_ui PUBLIC koropotto_core Qt6::Widgets Qt6::Network)
 target_link_libraries(koropotto_ui PRIVATE JPEG::JPEG)
 if(KOROPOTTO_XCB)
   target_link_libraries(koropotto_ui PRIVATE PkgConfig::XCB)

@@ -5,6 +5,10 @@ koropotto_test(tst_frmMainShell SOURCES editor/tst_frmMainShell.cpp LIBS ${UI_LI
 koropotto_test(tst_FileLists SOURCES editor/tst_FileLists.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_frmMst SOURCES master/tst_frmMst.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_Startup SOURCES startup/tst_Startup.cpp LIBS ${UI_LIBS})
+# The real program started a second time beside this test's running copy.
+koropotto_test(tst_SecondStart SOURCES startup/tst_SecondStart.cpp LIBS ${UI_LIBS})
+add_dependencies(tst_SecondStart koropotto)
+target_compile_definitions(tst_SecondStart PRIVATE KOROPOTTO_PROGRAM="$<TARGET_FILE:koropotto>")
 koropotto_test(tst_Translations SOURCES startup/tst_Translations.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_LoadSave SOURCES editor/tst_LoadSave.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_JpegThumbnail SOURCES editor/tst_JpegThumbnail.cpp LIBS ${UI_LIBS})
@@ -45,6 +49,9 @@ koropotto_test(tst_EndToEnd SOURCES output/tst_EndToEnd.cpp LIBS ${PREVIEW_LIBS}
 koropotto_test(tst_PreviewLoading SOURCES output/tst_PreviewLoading.cpp LIBS ${UI_LIBS})
 set_target_properties(tst_PreviewLoading PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
 add_dependencies(tst_PreviewLoading koropotto_preview)
+# Where the plugin is looked for; this test is neither beside it nor linked with it.
+koropotto_test(tst_PreviewLibrary SOURCES output/tst_PreviewLibrary.cpp LIBS ${UI_LIBS})
+target_compile_definitions(tst_PreviewLibrary PRIVATE KOROPOTTO_MULTIARCH="${CMAKE_LIBRARY_ARCHITECTURE}")
 koropotto_test(tst_EditorRules SOURCES rules/tst_EditorRules.cpp LIBS koropotto_core)
 koropotto_test(tst_ModalHelper SOURCES support/tst_ModalHelper.cpp LIBS Qt6::Widgets)
 koropotto_test(tst_PreviewContent SOURCES output/tst_PreviewContent.cpp LIBS ${PREVIEW_LIBS} Qt6::Network)
@@ -55,6 +62,10 @@ foreach(fonts ms-alias noto-only)
   set_tests_properties(tst_Fonts_${fonts} PROPERTIES ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;FONTCONFIG_FILE=${CMAKE_CURRENT_SOURCE_DIR}/fixtures/fonts/${fonts}.conf")
 endforeach()
+# Qt opens addresses through the desktop's services, which only a real
+# display platform has.
+koropotto_test(tst_TopMostWayland ON_WAYLAND SOURCES platform/tst_TopMostWayland.cpp LIBS ${UI_LIBS})
+koropotto_test(tst_OpenUrl ON_X SOURCES platform/tst_OpenUrl.cpp LIBS ${UI_LIBS})
 # The same on a build without xcb: the platform files compiled here, where the
 # xcb switch is off, and nothing linked against libxcb.
 set(SRC ${CMAKE_SOURCE_DIR}/src)

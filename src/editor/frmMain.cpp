@@ -317,6 +317,13 @@ void frmMain::mnuDispEditHide_Click() {
 }
 
 void frmMain::mnuDispTop_Click() {
+    // A tick that keeps nothing on top would mislead; the window stays put.
+    if (mnuDispTop->isChecked() && !Platform().canKeepOnTop()) {
+        mnuDispTop->setChecked(false);
+        Warn(QStringLiteral("このデスクトップでは、ウィンドウを常に最前面に置くことができません。") + CrLf +
+             QStringLiteral("デスクトップによっては、タイトルバーを右クリックしたメニューで最前面に置けます。"));
+        return;
+    }
     Platform().setTopMost(this, mnuDispTop->isChecked());
 }
 

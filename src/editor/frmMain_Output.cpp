@@ -35,7 +35,7 @@ void frmMain::cmdView_Click() {
     }
     QString why;
     std::unique_ptr<QDialog> preview(
-        CreatePreviewWindow(App.PreviewFile, [](const QUrl& u) { OpenLinkOutside(u); }, this, &why));
+        CreatePreviewWindow(App.PreviewFile, LinksToBrowser(), this, &why));
     if (!preview) {
         Warn(QStringLiteral("プレビュー画面を開けませんでした。") + CrLf + why);
         return;

@@ -8,22 +8,40 @@
 
 #include <unistd.h>
 
-std::unique_ptr<QLockFile> TakeInstanceLock(const QString& dataPath) {
+namespace {
+// The folder's path with links resolved, also before it exists (at the first
+// run): the nearest folder above it that exists, resolved, and the rest as
+// given. So the name is the same before and after the folder is made.
+QString RealPath(const QString& path) {
+    QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    QStringList rest;
+    while (!info.exists() && !info.isRoot()) {
+        rest.prepend(info.fileName());
+        info = QFileInfo(info.absolutePath());
+    }
+    QString real = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    for (const QString& part : rest)
+        real += u'/' + part;
+    return QDir::cleanPath(real);
+}
+} // namespace
+
+QString InstancePath(const QString& dataPath) {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty())
         dir = QDir::tempPath();
     // Two names of one folder (a link on the way) are one folder.
-    const QFileInfo data(dataPath);
-    const QString folder = data.exists() ? data.canonicalFilePath() : data.absoluteFilePath();
     const QByteArray key =
-        QCryptographicHash::hash(QDir::cleanPath(folder).toUtf8(), QCryptographicHash::Sha1)
-            .toHex();
+        QCryptographicHash::hash(RealPath(dataPath).toUtf8(), QCryptographicHash::Sha1).toHex();
     // The user's number keeps users apart in a shared temporary folder.
-    const QString name = QStringLiteral("%1/koropotto-%2-%3.lock")
-                             .arg(dir)
-                             .arg(::getuid())
-                             .arg(QString::fromLatin1(key.left(16)));
-    auto lock = std::make_unique<QLockFile>(name);
+    return QStringLiteral("%1/koropotto-%2-%3")
+        .arg(dir)
+        .arg(::getuid())
+        .arg(QString::fromLatin1(key.left(16)));
+}
+
+std::unique_ptr<QLockFile> TakeInstanceLock(const QString& dataPath) {
+    auto lock = std::make_unique<QLockFile>(InstancePath(dataPath) + QStringLiteral(".lock"));
     lock->setStaleLockTime(0); // only a live process holds it
     if (lock->tryLock(0))
         return lock;

@@ -1,10 +1,10 @@
 #include "KeepOnTop.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 
 #if KOROPOTTO_HAVE_XCB
 
-#include <QGuiApplication>
 #include <QWindow>
 
 #include <cstdlib>
@@ -61,7 +61,13 @@ bool AskWindowManager(QWidget*, bool) {
 
 #endif
 
+bool KeepOnTopPossible() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void KeepOnTop(QWidget* window, bool onTop) {
+    if (!KeepOnTopPossible())
+        return;
     if (window->isVisible() && AskWindowManager(window, onTop))
         return;
     // Not shown yet (or not on X11): the hint takes effect when it is shown.

@@ -1,16 +1,35 @@
 #include "PreviewLibrary.h"
 
 #include "InstallLayout.h"
+#include "shared/TextProcs.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-QString FindPreviewLibrary(const QString& programFolder) {
+QStringList PreviewLibraryFolders(const QString& programFolder) {
     const QDir program(programFolder);
-    const QString beside = program.filePath(PreviewLibraryName);
-    if (QFileInfo::exists(beside))
-        return beside;
-    const QString installed = QDir::cleanPath(
-        program.filePath(QStringLiteral(KOROPOTTO_PREVIEW_DIR_FROM_BIN "/") + PreviewLibraryName));
-    return QFileInfo::exists(installed) ? installed : beside;
+    QStringList folders{QDir::cleanPath(program.absolutePath())};
+    const QString installed = QStringLiteral(KOROPOTTO_PREVIEW_DIRS_FROM_BIN);
+    for (const QString& relative : installed.split(u':', Qt::SkipEmptyParts)) {
+        const QString folder = QDir::cleanPath(program.absoluteFilePath(relative));
+        if (!folders.contains(folder))
+            folders.append(folder);
+    }
+    return folders;
+}
+
+QString FindPreviewLibrary(const QString& programFolder) {
+    for (const QString& folder : PreviewLibraryFolders(programFolder)) {
+        const QString file = QDir(folder).filePath(PreviewLibraryName);
+        if (QFileInfo::exists(file))
+            return file;
+    }
+    return QString();
+}
+
+QString MissingPreviewLibraryText(const QStringList& searched) {
+    QString text = PreviewLibraryName + QStringLiteral(" が見つかりません。探した場所：");
+    for (const QString& folder : searched)
+        text += CrLf + QStringLiteral("　") + QDir::toNativeSeparators(folder);
+    return text;
 }

@@ -1,13 +1,16 @@
 #include "PreviewWindow.h"
 
 #include "output/BrowserEngine.h"
+#include "output/EngineDiagnostics.h"
 #include "output/PreviewLibrary.h"
-#include "platform/Platform.h"
+#include "platform/OpenInBrowser.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QPluginLoader>
+#include <QTimer>
 
 QT_BEGIN_NAMESPACE
 // Exported by Qt GUI: what Qt::AA_ShareOpenGLContexts sets at start-up.
@@ -33,6 +36,8 @@ void UseSoftwareRendering() {
     // megabytes) for nothing: the X connection is told to have no GL.
     if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // Without a GPU the engine says so at length; that is the choice above.
+    QuietRenderingDiagnostics();
 }
 
 PreviewPlugin* FindPlugin(QString* error) {
@@ -41,16 +46,23 @@ PreviewPlugin* FindPlugin(QString* error) {
     for (QObject* instance : linked)
         if (auto* plugin = qobject_cast<PreviewPlugin*>(instance))
             return plugin;
-    static const QString file = FindPreviewLibrary(QCoreApplication::applicationDirPath());
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    // Looked for again after a miss: the seller may install it meanwhile.
+    static QString file;
+    if (file.isEmpty())
+        file = FindPreviewLibrary(programFolder);
+    if (file.isEmpty()) {
+        *error = MissingPreviewLibraryText(PreviewLibraryFolders(programFolder));
+        return nullptr;
+    }
     static QPluginLoader loader(file);
     auto* plugin = qobject_cast<PreviewPlugin*>(loader.instance());
-    // Qt's reasons name the file, except that it is missing.
+    // Qt's reasons name the file.
     if (!plugin && loader.isLoaded())
         *error = QStringLiteral("%1: not a preview plugin (%2)")
                      .arg(file, QStringLiteral(PreviewPlugin_iid));
     else if (!plugin)
-        *error = loader.fileName().isEmpty() ? file + QStringLiteral(": ") + loader.errorString()
-                                             : loader.errorString();
+        *error = loader.errorString();
     return plugin;
 }
 } // namespace
@@ -63,9 +75,16 @@ QDialog* CreatePreviewWindow(const QString& previewFile, LinkOpener openLink, QW
     return plugin ? plugin->createPreviewWindow(previewFile, std::move(openLink), parent) : nullptr;
 }
 
-bool OpenLinkOutside(const QUrl& url) {
+bool OpenLinkOutside(const QUrl& url, QWidget* parent) {
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return false;
-    return Platform().openUrl(url);
+    return OpenInBrowser(parent, url);
+}
+
+LinkOpener LinksToBrowser() {
+    return [](const QUrl& url) {
+        QTimer::singleShot(0, qApp,
+                           [url] { OpenLinkOutside(url, QApplication::activeModalWidget()); });
+    };
 }

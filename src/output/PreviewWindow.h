@@ -17,5 +17,12 @@ class QWidget;
 QDialog* CreatePreviewWindow(const QString& previewFile, LinkOpener openLink, QWidget* parent,
                              QString* error);
 
-// Opens a link of the preview outside it, when it is an http or https address.
-bool OpenLinkOutside(const QUrl& url);
+// Opens a link of the preview outside it, when it is an http or https
+// address; when no browser starts, warns over parent with the address. True
+// when it was opened.
+bool OpenLinkOutside(const QUrl& url, QWidget* parent = nullptr);
+
+// The preview window's links as the program opens them: each with
+// OpenLinkOutside over the window then modal, once the engine's navigation
+// handler has returned (a warning box must not run its event loop inside it).
+LinkOpener LinksToBrowser();

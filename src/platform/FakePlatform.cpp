@@ -96,8 +96,18 @@ bool FakePlatform::setClipboardText(const QString& text) {
 }
 
 bool FakePlatform::openUrl(const QUrl& url) {
+    if (openUrlFails)
+        return false;
     openedUrls.append(url);
     return true;
 }
 
-void FakePlatform::setTopMost(QWidget* window, bool onTop) { topMostCalls.append({window, onTop}); }
+void FakePlatform::setTopMost(QWidget* window, bool onTop) {
+    topMostCalls.append({window, onTop});
+    if (useRealTopMost)
+        QtPlatform().setTopMost(window, onTop);
+}
+
+bool FakePlatform::canKeepOnTop() {
+    return useRealTopMost ? QtPlatform().canKeepOnTop() : topMostPossible;
+}

@@ -44,7 +44,10 @@ public:
     bool clipboardFails = false;
     bool useRealClipboard = false;
     QList<QUrl> openedUrls;
+    bool openUrlFails = false; // as when no browser can be started
     QList<QPair<QWidget*, bool>> topMostCalls;
+    bool topMostPossible = true;
+    bool useRealTopMost = false; // the desktop's own answer and keep-on-top
 
     void warning(QWidget* parent, const QString& text, const QString& caption) override;
     void notice(QWidget* parent, const QString& text) override;
@@ -56,6 +59,7 @@ public:
     bool setClipboardText(const QString& text) override;
     bool openUrl(const QUrl& url) override;
     void setTopMost(QWidget* window, bool onTop) override;
+    bool canKeepOnTop() override;
 
 private:
     std::optional<QVariant> next(const QString& what);

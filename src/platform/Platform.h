@@ -35,6 +35,8 @@ public:
     // Puts a window on or off the top-most layer without moving, sizing or
     // activating it.
     virtual void setTopMost(QWidget* window, bool onTop) = 0;
+    // False where the desktop cannot keep a window on top at all.
+    virtual bool canKeepOnTop() = 0;
 };
 
 PlatformServices& Platform();

@@ -84,3 +84,5 @@ bool QtPlatform::setClipboardText(const QString& text) {
 bool QtPlatform::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 void QtPlatform::setTopMost(QWidget* window, bool onTop) { KeepOnTop(window, onTop); }
+
+bool QtPlatform::canKeepOnTop() { return KeepOnTopPossible(); }

@@ -14,4 +14,5 @@ public:
     bool setClipboardText(const QString& text) override;
     bool openUrl(const QUrl& url) override;
     void setTopMost(QWidget* window, bool onTop) override;
+    bool canKeepOnTop() override;
 };

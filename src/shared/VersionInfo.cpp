@@ -12,6 +12,7 @@ const BuildInfo& ThisBuild() {
         QStringLiteral("ころぽっと開発チーム"),
         QStringLiteral("ころぽっと"),
         QStringLiteral("Copyright (C) 2026 ころぽっと開発チーム"),
+        QStringLiteral(KOROPOTTO_RELEASE),
     };
     return info;
 }

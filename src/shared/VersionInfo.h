@@ -11,6 +11,9 @@ struct BuildInfo {
     QString CompanyName;
     QString Trademark;
     QString Copyright;
+    // The port's own release, as the package names it ("1.1.0+port1"): the
+    // numbers above with the port's count.
+    QString Release;
 };
 
 const BuildInfo& ThisBuild();

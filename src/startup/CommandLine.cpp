@@ -31,11 +31,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     const BuildInfo& build = ThisBuild();
     if (parser.isSet(version)) {
         result.What = CommandLine::Version;
-        result.Text = QStringLiteral("%1 %2.%3.%4\n")
-                          .arg(build.Title)
-                          .arg(build.Major)
-                          .arg(build.Minor)
-                          .arg(build.Revision);
+        // The release a bug report needs, as the package names it.
+        result.Text = QStringLiteral("%1 %2\n").arg(build.Title, build.Release);
         return result;
     }
     if (parser.isSet(help)) {

@@ -4,6 +4,7 @@
 #include "accessibility/AccessibleInterfaces.h"
 #include "startup/AppIcon.h"
 #include "editor/frmMain.h"
+#include "os/InstanceChannel.h"
 #include "os/InstanceLock.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
@@ -36,12 +37,33 @@ void StartupWarning(const QString& text, const QString& caption) {
     Platform().warning(nullptr, text, caption);
 }
 
+// The running copy's answer to a second start: its main window, restored
+// if minimised, raised and made active, and over it a modal window it has
+// open (a preview, a message), which is where the seller's work is.
+void BringForward(QWidget* main) {
+    main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
+    main->show();
+    main->raise();
+    main->activateWindow();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
 } // namespace
 
-std::unique_ptr<QLockFile> CheckPrevInstance(const QString& dataPath) {
+std::unique_ptr<QLockFile> CheckPrevInstance(const QString& dataPath, bool* broughtForward) {
     if (std::unique_ptr<QLockFile> lock = TakeInstanceLock(dataPath))
         return lock;
-    StartupWarning(QStringLiteral("既に起動しています。"), ThisBuild().Title);
+    const QString running = QStringLiteral("既に起動しています。");
+    const bool forward = AskRunningCopyToComeForward(dataPath);
+    if (broughtForward)
+        *broughtForward = forward;
+    if (forward)
+        std::fprintf(stderr, "koropotto: %s\n", running.toUtf8().constData());
+    else
+        StartupWarning(running, ThisBuild().Title);
     return nullptr;
 }
 
@@ -54,9 +76,12 @@ StartedProgram Main(const QString& dataPath, const std::function<void(const QStr
     InstallAccessibleInterfaces(); // before the first window
     InstallQtTranslations(); // before the first message box
     step("CheckPrevInstance");
-    p.instanceLock = CheckPrevInstance(dataPath);
-    if (!p.instanceLock)
+    bool broughtForward = false;
+    p.instanceLock = CheckPrevInstance(dataPath, &broughtForward);
+    if (!p.instanceLock) {
+        p.exitStatus = broughtForward ? 0 : 1;
         return p;
+    }
     step("GetVersionInfo");
     // The paths are plain text work, settled with the version data so that
     // every window gets one finished context.
@@ -109,6 +134,11 @@ StartedProgram Main(const QString& dataPath, const std::function<void(const QStr
     if (const QScreen* s = QGuiApplication::primaryScreen())
         main->move(s->availableGeometry().center() - main->frameGeometry().center() + main->pos());
     main->show();
+    // Only now is there a window to bring forward; a second start waits
+    // for it meanwhile.
+    p.instanceChannel = std::make_unique<InstanceChannel>(DataPath);
+    QObject::connect(p.instanceChannel.get(), &InstanceChannel::comeForward, main.get(),
+                     [w = main.get()] { BringForward(w); });
     p.mainWindow = std::move(main);
     return p;
 }

@@ -45,6 +45,6 @@ int main(int argc, char** argv) {
         ChooseDataFolder(QCoreApplication::applicationDirPath(), line.DataFolder);
     StartedProgram program = Main(data.Path);
     if (!program.ok())
-        return 1;
+        return program.exitStatus;
     return app.exec();
 }

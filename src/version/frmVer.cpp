@@ -2,6 +2,7 @@
 
 #include "platform/ControlTable.h"
 #include "platform/LinkLabel.h"
+#include "platform/OpenInBrowser.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
 #include "rules/HtmlBuilder.h"
@@ -100,7 +101,7 @@ void frmVer::paintEvent(QPaintEvent* e) {
 }
 
 void frmVer::lblURL_Click() {
-    Platform().openUrl(QUrl(lblURL->text()));
+    OpenInBrowser(this, QUrl(lblURL->text()));
 }
 
 void frmVer::cmdClose_Click() {

@@ -183,6 +183,29 @@ class tst_frmMainShell : public QObject {
         QVERIFY(f.fake->topMostCalls.isEmpty());
     }
 
+    // Where the desktop cannot keep a window on top: the seller is told each
+    // time the entry is chosen, the tick stays off and the window untouched.
+    void topMostWhereTheDesktopCannot() {
+        f.fake->topMostPossible = false;
+        const QRect place = f.w->geometry();
+        for (int round = 0; round < 2; ++round) {
+            f.w->mnuDispTop->trigger();
+            f.expect(FakePlatform::Warning,
+                     QStringLiteral("このデスクトップでは、ウィンドウを常に最前面に置くことができません。\r\n"
+                                    "デスクトップによっては、タイトルバーを右クリックしたメニューで最前面に置けます。"));
+            QVERIFY(!f.w->mnuDispTop->isChecked());
+        }
+        QVERIFY(f.fake->topMostCalls.isEmpty());
+        QCOMPARE(f.w->geometry(), place);
+        // Nor is anything asked of it around a modal window or a restore.
+        QDialog d(f.w.get());
+        QTimer::singleShot(0, &d, &QDialog::accept);
+        f.w->ShowModalForm(&d);
+        f.w->setWindowState(Qt::WindowMinimized);
+        f.w->setWindowState(Qt::WindowNoState);
+        QVERIFY(f.fake->topMostCalls.isEmpty());
+    }
+
     void aboutBoxShowsHistory() {
         for (int round = 0; round < 2; ++round) {
             bool seen = false;
@@ -203,6 +226,22 @@ class tst_frmMainShell : public QObject {
         }
         QCOMPARE(f.fake->openedUrls.size(), 2);
         QCOMPARE(f.fake->openedUrls.first(), QUrl(QStringLiteral("https://koropotto.github.io/")));
+    }
+
+    // Without a browser to start, the seller learns it and gets the address.
+    void linkThatNoBrowserOpensIsReported() {
+        f.fake->openUrlFails = true;
+        QString link;
+        WhenModal<frmVer>([&](frmVer* v) {
+            link = v->lblURL->text();
+            QTest::mouseClick(v->lblURL, Qt::LeftButton);
+            f.expect(FakePlatform::Warning,
+                     QStringLiteral("ブラウザを起動できませんでした。\r\n") + link);
+            QVERIFY(v->isVisible()); // the window stays
+            v->cmdClose->click();
+        });
+        f.w->mnuHelpVer->trigger();
+        QVERIFY(link.startsWith(QStringLiteral("http")));
     }
 
     void splashLayout() {

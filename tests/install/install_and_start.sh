@@ -72,7 +72,7 @@ if as_user "$h" test -w "$dest/usr/bin"; then fail "the ordinary user can write 
 
 # --help and --version answer without any display.
 out=$(cd "$dest/usr/bin" && setpriv --reuid=$nobody --regid=$nobody --clear-groups env -i HOME="$h" "$bin" --version)
-[ "$out" = "ころぽっと 1.1.0" ] || fail "--version printed '$out'"
+[ "$out" = "ころぽっと 1.1.0+port1" ] || fail "--version printed '$out'"
 (cd "$dest/usr/bin" && setpriv --reuid=$nobody --regid=$nobody --clear-groups env -i HOME="$h" "$bin" --help) |
   grep -q -- "--data <DIR>" || fail "--help does not name --data"
 echo "ok: --version and --help without a display"
@@ -105,10 +105,12 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 compgen -G "$h3/run/koropotto-$nobody-*.lock" >/dev/null || fail "the copied program took no lock"
-# A second copy on the same folder, named through --data, is refused...
+# A second copy on the same folder, named through --data, brings the running
+# one forward instead and ends with status 0...
 status=0
 (cd "$dest/usr/bin" && as_user "$h3" timeout 5 "$bin" --data "$portable/Data") >"$work/out" 2>&1 || status=$?
-grep -q "既に起動しています。" "$work/out" || { cat "$work/out"; fail "a second copy on the portable Data folder was not refused"; }
+[ "$status" -eq 0 ] && grep -q "既に起動しています。" "$work/out" ||
+  { cat "$work/out"; fail "a second copy on the portable Data folder did not end at once (status $status)"; }
 # ...while a copy on another folder runs.
 run_briefly "$h3" timeout 4 "$bin" --data "$h3/other"
 has_first_run_data "$h3/other" || fail "--data DIR got no first-run data"

@@ -138,7 +138,7 @@ class tst_PreviewContent : public QObject {
         // As the program makes it, with the engine set up the same way.
         QString why;
         b.reset(qobject_cast<frmBrowser*>(CreatePreviewWindow(
-            file, [](const QUrl& u) { OpenLinkOutside(u); }, nullptr, &why)));
+            file, LinksToBrowser(), nullptr, &why)));
         if (!b)
             return false;
         pagesLoaded = 0;
@@ -396,6 +396,21 @@ private Q_SLOTS:
         QCOMPARE(web.requests, QStringList());
         QCOMPARE(b->brwWebBrowser->url(), home);
         QVERIFY(PageText(page()).startsWith(QStringLiteral("残る")));
+    }
+
+    // A clicked link that no browser opens: the seller is told, with the
+    // address, and the preview stays as it was.
+    void clickedLinkNoBrowserOpensIsReported() {
+        fake->openUrlFails = true;
+        QVERIFY(open(QStringLiteral("<p>残る</p><a id=x href=\"https://auctions.example.jp/item?id=1\">商品</a>")));
+        const QUrl home = b->brwWebBrowser->url();
+        click(QStringLiteral("x"));
+        QVERIFY(WaitUntil([&] { return !fake->noPrompts(); }, 10000));
+        const FakePlatform::Prompt w = fake->take();
+        QCOMPARE(w.kind, FakePlatform::Warning);
+        QCOMPARE(w.text, QStringLiteral("ブラウザを起動できませんでした。\r\nhttps://auctions.example.jp/item?id=1"));
+        QCOMPARE(w.caption, QStringLiteral("注意"));
+        QCOMPARE(b->brwWebBrowser->url(), home);
     }
 
     // The whole way from the editor: the sample title with names from the

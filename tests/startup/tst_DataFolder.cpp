@@ -149,8 +149,8 @@ private Q_SLOTS:
         QTest::newRow("nothing") << QStringList{} << int(CommandLine::Run) << "" << "";
         QTest::newRow("--data") << QStringList{"--data", "/srv/shop"} << int(CommandLine::Run) << "/srv/shop" << "";
         QTest::newRow("--data=") << QStringList{"--data=rel/x"} << int(CommandLine::Run) << "rel/x" << "";
-        QTest::newRow("--version") << QStringList{"--version"} << int(CommandLine::Version) << "" << "ころぽっと 1.1.0\n";
-        QTest::newRow("-v beside Qt's options") << QStringList{"-platform", "offscreen", "-v"} << int(CommandLine::Version) << "" << "ころぽっと 1.1.0\n";
+        QTest::newRow("--version") << QStringList{"--version"} << int(CommandLine::Version) << "" << "ころぽっと 1.1.0+port1\n";
+        QTest::newRow("-v beside Qt's options") << QStringList{"-platform", "offscreen", "-v"} << int(CommandLine::Version) << "" << "ころぽっと 1.1.0+port1\n";
         QTest::newRow("-reverse is not -r -e -v ...") << QStringList{"-reverse"} << int(CommandLine::Error) << "" << "reverse";
         QTest::newRow("--help") << QStringList{"--help"} << int(CommandLine::Help) << "" << "Usage: koropotto [options]";
         QTest::newRow("--help names --data") << QStringList{"-h"} << int(CommandLine::Help) << "" << "--data <DIR>";

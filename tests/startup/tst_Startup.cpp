@@ -1,6 +1,8 @@
 #include "editor/frmMain.h"
 #include "platform/FakePlatform.h"
 #include "platform/FileListBox.h"
+#include "os/InstanceChannel.h"
+#include "os/InstanceLock.h"
 #include "startup/basMain.h"
 #include "version/frmVer.h"
 #include "version/frmVer.h"
@@ -69,6 +71,7 @@ class tst_Startup : public QObject {
     }
 
     void closeMain(StartedProgram& p) {
+        p.instanceChannel.reset();
         p.mainWindow->hide();
         p.mainWindow.reset();
         p.instanceLock.reset();
@@ -225,10 +228,14 @@ private Q_SLOTS:
         closeMain(p);
     }
 
-    void secondCopyIsRefused() {
+    // A second start on the same folder brings the running copy forward
+    // instead of starting (the window itself, across two processes:
+    // tst_SecondStart).
+    void secondStartBringsTheFirstForward() {
         QTemporaryDir folder;
         StartedProgram first = Main(folder.filePath("Data"));
         QVERIFY(first.ok());
+        first.mainWindow->showMinimized();
         const QStringList before = filesUnder(folder.path());
         QStringList steps;
         // The same folder by another name is the same folder.
@@ -237,18 +244,49 @@ private Q_SLOTS:
                                      [&](const QString& s) { steps.append(s); });
         QFile::remove(folder.path() + QStringLiteral("-link"));
         QVERIFY(!second.ok());
+        QCOMPARE(second.exitStatus, 0);
         QCOMPARE(steps, QStringList{"CheckPrevInstance"});
-        const FakePlatform::Prompt w = fake->take();
-        QCOMPARE(w.kind, FakePlatform::Warning);
-        QCOMPARE(w.text, QStringLiteral("既に起動しています。"));
-        QCOMPARE(w.caption, QStringLiteral("ころぽっと"));
+        QVERIFY(fake->noPrompts()); // said on stderr only
+        QVERIFY(!first.mainWindow->isMinimized());
         QCOMPARE(filesUnder(folder.path()), before);
         closeMain(first);
 
         // Another data folder is another program, even beside the first.
-        StartedProgram elsewhere = Main(folder.filePath("Data2"));
-        QVERIFY(elsewhere.ok());
-        closeMain(elsewhere);
+        StartedProgram elsewhereToo = Main(folder.filePath("Data2"));
+        QVERIFY(elsewhereToo.ok());
+        closeMain(elsewhereToo);
+    }
+
+    // A copy that holds the lock but does not answer (hung, or one that
+    // never listens): the warning box as before, and status 1.
+    void unreachableCopyIsReportedInABox() {
+        QTemporaryDir folder;
+        std::unique_ptr<QLockFile> silent = TakeInstanceLock(folder.filePath("Data"));
+        QVERIFY(silent);
+        QElapsedTimer waited;
+        waited.start();
+        StartedProgram second = Main(folder.filePath("Data"));
+        QVERIFY(!second.ok());
+        QCOMPARE(second.exitStatus, 1);
+        QVERIFY(waited.elapsed() >= 3000); // a copy still starting up is waited for
+        const FakePlatform::Prompt w = fake->take();
+        QCOMPARE(w.kind, FakePlatform::Warning);
+        QCOMPARE(w.text, QStringLiteral("既に起動しています。"));
+        QCOMPARE(w.caption, QStringLiteral("ころぽっと"));
+        QCOMPARE(filesUnder(folder.path()), QStringList());
+    }
+
+    // A first run through a link, before the folder exists, takes the lock
+    // that a later start through the folder's real path finds.
+    void oneLockBeforeAndAfterTheFolderIsMade() {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("real")));
+        QVERIFY(QFile::link(folder.filePath("real"), folder.filePath("link")));
+        std::unique_ptr<QLockFile> first = TakeInstanceLock(folder.filePath("link/Data"));
+        QVERIFY(first);
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("real/Data")));
+        QVERIFY(!TakeInstanceLock(folder.filePath("real/Data")));
+        QVERIFY(!TakeInstanceLock(folder.filePath("link/Data")));
     }
 
     void staleLockOfACrashedCopyDoesNotCount() {

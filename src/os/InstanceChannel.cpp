@@ -1,0 +1,91 @@
+#include "InstanceChannel.h"
+
+#include "os/InstanceLock.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTimer>
+
+namespace {
+const QByteArray Request = "come-forward\n";
+const QByteArray Answer = "ok\n";
+
+QString SocketPath(const QString& dataPath) {
+    return InstancePath(dataPath) + QStringLiteral(".socket");
+}
+} // namespace
+
+InstanceChannel::InstanceChannel(const QString& dataPath, QObject* parent)
+    : QObject(parent), server_(new QLocalServer(this)) {
+    const QString path = SocketPath(dataPath);
+    // Whoever holds the lock owns the name; what is there was left by a
+    // copy that is gone.
+    QLocalServer::removeServer(path);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    server_->listen(path);
+    connect(server_, &QLocalServer::newConnection, this, &InstanceChannel::answer);
+}
+
+InstanceChannel::~InstanceChannel() = default;
+
+bool InstanceChannel::listening() const {
+    return server_->isListening();
+}
+
+void InstanceChannel::answer() {
+    while (QLocalSocket* s = server_->nextPendingConnection()) {
+        connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+        connect(s, &QLocalSocket::readyRead, this, [this, s] {
+            if (!s->canReadLine()) {
+                if (s->bytesAvailable() > Request.size())
+                    s->disconnectFromServer(); // not a request of ours
+                return;
+            }
+            if (s->readLine(Request.size() + 1) == Request) {
+                Q_EMIT comeForward();
+                s->write(Answer);
+                s->flush();
+            }
+            s->disconnectFromServer();
+        });
+    }
+}
+
+bool AskRunningCopyToComeForward(const QString& dataPath, int withinMs) {
+    const QString path = SocketPath(dataPath);
+    QElapsedTimer clock;
+    clock.start();
+    // The events run meanwhile (nothing else is there in a second start), so
+    // a copy in this very process answers too.
+    for (;;) {
+        QLocalSocket socket;
+        QEventLoop loop;
+        QByteArray heard;
+        bool connected = false;
+        QObject::connect(&socket, &QLocalSocket::connected, &loop, [&] {
+            connected = true;
+            socket.write(Request);
+        });
+        QObject::connect(&socket, &QLocalSocket::readyRead, &loop, [&] {
+            heard += socket.readAll();
+            if (heard.contains('\n'))
+                loop.quit();
+        });
+        QObject::connect(&socket, &QLocalSocket::errorOccurred, &loop, &QEventLoop::quit);
+        QTimer::singleShot(qMax<qint64>(0, withinMs - clock.elapsed()), &loop, &QEventLoop::quit);
+        socket.connectToServer(path);
+        if (socket.state() != QLocalSocket::UnconnectedState)
+            loop.exec();
+        if (heard == Answer)
+            return true;
+        // Heard but not answered, or out of time: it cannot be reached.
+        if (connected || clock.elapsed() >= withinMs)
+            return false;
+        // Not listening yet: the copy may still be starting up.
+        QEventLoop pause;
+        QTimer::singleShot(100, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
+}
