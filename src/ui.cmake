@@ -10,8 +10,16 @@ if(KOROPOTTO_XCB AND NOT XCB_FOUND)
   message(FATAL_ERROR "KOROPOTTO_XCB is on but xcb was not found (libxcb1-dev)")
 endif()
 
-# Thumbnails of large photos decode reduced and row by row (libjpeg-dev).
+# Pictures: reading them for the image slots, without widgets. Large JPEG
+# photos decode reduced and row by row (libjpeg-dev).
 find_package(JPEG REQUIRED)
+add_library(koropotto_pictures STATIC
+  pictures/JpegReduced.cpp
+  pictures/PictureLoader.cpp
+  pictures/Thumbnail.cpp
+)
+target_link_libraries(koropotto_pictures PUBLIC koropotto_core Qt6::Gui)
+target_link_libraries(koropotto_pictures PRIVATE JPEG::JPEG)
 
 add_library(koropotto_ui STATIC
   # the operating-system seam that needs widgets
@@ -31,9 +39,6 @@ add_library(koropotto_ui STATIC
   startup/Translations.cpp
   editor/ColorSwatch.cpp
   editor/GazouSlot.cpp
-  editor/JpegThumbnail.cpp
-  editor/PictureLoader.cpp
-  editor/Thumbnail.cpp
   editor/frmMain.cpp
   editor/frmMainLayout.cpp
   editor/frmMain_Accessible.cpp
@@ -51,8 +56,7 @@ add_library(koropotto_ui STATIC
   output/BrowserEngine.cpp
   output/PreviewWindow.cpp
 )
-target_link_libraries(koropotto_ui PUBLIC koropotto_core Qt6::Widgets)
-target_link_libraries(koropotto_ui PRIVATE JPEG::JPEG)
+target_link_libraries(koropotto_ui PUBLIC koropotto_core koropotto_pictures Qt6::Widgets)
 if(KOROPOTTO_XCB)
   target_link_libraries(koropotto_ui PRIVATE PkgConfig::XCB)
   set_source_files_properties(os/KeepOnTop.cpp PROPERTIES COMPILE_DEFINITIONS KOROPOTTO_HAVE_XCB=1)

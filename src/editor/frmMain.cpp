@@ -2,7 +2,7 @@
 
 #include "editor/ColorSwatch.h"
 #include "editor/GazouSlot.h"
-#include "editor/PictureLoader.h"
+#include "pictures/PictureLoader.h"
 #include "editor/frmMainLayout.h"
 #include "platform/CaptionFit.h"
 #include "platform/Colors.h"

@@ -1,7 +1,7 @@
 // The three image slots: choosing, showing and clearing pictures.
 #include "editor/GazouSlot.h"
-#include "editor/PictureLoader.h"
-#include "editor/Thumbnail.h"
+#include "pictures/PictureLoader.h"
+#include "pictures/Thumbnail.h"
 #include "editor/frmMain.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
@@ -55,10 +55,9 @@ void frmMain::ChooseGazou(Slot index, const QString& path) {
 // The read of a picture for a slot, as it is shown there; it may run on
 // another thread, so it takes everything by value.
 std::function<Thumbnail()> frmMain::GazouReader(Slot index, const QString& path) const {
-    return [path, box = GazouBoxWidth, boxH = GazouBoxHeight, border = GazouSlot::BorderPx(),
-            dpr = picGazou[index]->devicePixelRatioF()] {
-        return ReadThumbnail(path, box, boxH, border, dpr);
-    };
+    const ThumbnailBox box{GazouBoxWidth, GazouBoxHeight, GazouSlot::BorderPx(), PxToTwips(1),
+                           picGazou[index]->devicePixelRatioF()};
+    return [path, box] { return ReadThumbnail(path, box); };
 }
 
 void frmMain::DrawGazou(Slot index, const QString& path, const QImage& thumbnail) {

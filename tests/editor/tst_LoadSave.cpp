@@ -3,7 +3,7 @@
 #include "support/FileHelpers.h"
 
 #include "rules/EditorLimits.h"
-#include "editor/Thumbnail.h"
+#include "pictures/Thumbnail.h"
 #include "rules/PictureReduction.h"
 #include "rules/OutputTexts.h"
 

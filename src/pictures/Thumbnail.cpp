@@ -1,9 +1,8 @@
-#include "editor/Thumbnail.h"
+#include "pictures/Thumbnail.h"
 
-#include "editor/JpegThumbnail.h"
+#include "pictures/JpegReduced.h"
 
 #include "os/FileSystemCalls.h"
-#include "platform/Twips.h"
 #include "rules/PictureReduction.h"
 
 #include <QFile>
@@ -26,8 +25,8 @@ bool OpenRegularFile(const QString& path, QFile& file) {
 
 // The drawn size of one side: the picture's side in twips, divided by the
 // factor in whole numbers, back in pixels.
-int ReducedSide(int px, int factor) {
-    return TwipsToPx(double(std::lround(PxToTwips(px)) / factor));
+int ReducedSide(int px, int factor, double twipsPerPx) {
+    return int(std::lround(double(std::lround(px * twipsPerPx) / factor) / twipsPerPx));
 }
 
 // Turns a picture as the camera noted, in the order Qt's own reader applies.
@@ -55,7 +54,7 @@ QImage ReadJpegReduced(QImageReader& reader, QFile& file, QSize shownSize) {
 
 } // namespace
 
-Thumbnail ReadThumbnail(const QString& path, int boxW, int boxH, int borderPx, qreal dpr) {
+Thumbnail ReadThumbnail(const QString& path, const ThumbnailBox& box) {
     Thumbnail t;
     const QFileInfo info(path);
     if (!info.exists() || info.isDir())
@@ -71,14 +70,15 @@ Thumbnail ReadThumbnail(const QString& path, int boxW, int boxH, int borderPx, q
     const QSize shown = reader.size();
     if (!shown.isValid())
         return t;
-    const int border = 2 * borderPx;
-    const int f = ReductionFactor(PxToTwips(shown.width() + border),
-                                  PxToTwips(shown.height() + border), boxW, boxH);
-    const QSize drawn = f > 1 ? QSize(std::max(1, ReducedSide(shown.width(), f)),
-                                      std::max(1, ReducedSide(shown.height(), f)))
+    const int border = 2 * box.borderPx;
+    const double tpp = box.twipsPerPx;
+    const int f = ReductionFactor((shown.width() + border) * tpp, (shown.height() + border) * tpp,
+                                  box.widthTwips, box.heightTwips);
+    const QSize drawn = f > 1 ? QSize(std::max(1, ReducedSide(shown.width(), f, tpp)),
+                                      std::max(1, ReducedSide(shown.height(), f, tpp)))
                               : shown;
     if (f > 1) {
-        const QSize decoded = (drawn * std::max(1.0, dpr)).boundedTo(shown);
+        const QSize decoded = (drawn * std::max(1.0, box.dpr)).boundedTo(shown);
         t.image = ReadJpegReduced(reader, file, decoded);
         if (t.image.isNull() && file.seek(0)) {
             // Any other picture, or a JPEG the reduced decoder refused.

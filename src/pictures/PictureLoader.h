@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/Thumbnail.h"
+#include "pictures/Thumbnail.h"
 #include "shared/Indexes.h"
 
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "editor/JpegThumbnail.h"
+#include "pictures/JpegReduced.h"
 
 #include <QIODevice>
 

@@ -1,4 +1,4 @@
-#include "editor/PictureLoader.h"
+#include "pictures/PictureLoader.h"
 
 #include <QCoreApplication>
 #include <QEvent>
