@@ -10,16 +10,25 @@ if(KOROPOTTO_XCB AND NOT XCB_FOUND)
   message(FATAL_ERROR "KOROPOTTO_XCB is on but xcb was not found (libxcb1-dev)")
 endif()
 
-# Pictures: reading them for the image slots, without widgets. Large JPEG
-# photos decode reduced and row by row (libjpeg-dev).
+# Pictures: reading them for the image slots and making copies for the site,
+# without widgets. Large JPEG photos decode reduced and row by row
+# (libjpeg-dev); HEIC, HEIF and AVIF through libheif (libheif-dev).
 find_package(JPEG REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(HEIF REQUIRED IMPORTED_TARGET GLOBAL libheif)
 add_library(koropotto_pictures STATIC
+  pictures/AreaReducer.cpp
+  pictures/HeifDecoder.cpp
   pictures/JpegReduced.cpp
+  pictures/PictureDecoder.cpp
+  pictures/PictureDialog.cpp
   pictures/PictureLoader.cpp
+  pictures/SiteCopyIndex.cpp
+  pictures/SitePicture.cpp
   pictures/Thumbnail.cpp
 )
 target_link_libraries(koropotto_pictures PUBLIC koropotto_core Qt6::Gui)
-target_link_libraries(koropotto_pictures PRIVATE JPEG::JPEG)
+target_link_libraries(koropotto_pictures PRIVATE JPEG::JPEG PkgConfig::HEIF)
 
 add_library(koropotto_ui STATIC
   # the operating-system seam that needs widgets
@@ -51,6 +60,7 @@ add_library(koropotto_ui STATIC
   editor/frmMain_Load.cpp
   editor/frmMain_Output.cpp
   editor/frmMain_Save.cpp
+  editor/frmMain_SitePicture.cpp
   editor/frmMain_Unsaved.cpp
   master/frmMst.cpp
   output/BrowserEngine.cpp

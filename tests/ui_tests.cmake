@@ -8,6 +8,10 @@ koropotto_test(tst_Startup SOURCES startup/tst_Startup.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_Translations SOURCES startup/tst_Translations.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_LoadSave SOURCES editor/tst_LoadSave.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_JpegReduced SOURCES pictures/tst_JpegReduced.cpp LIBS koropotto_pictures)
+koropotto_test(tst_SitePicture SOURCES pictures/tst_SitePicture.cpp LIBS koropotto_pictures)
+# HEIC files with an orientation and a thumbnail of their own, written through libheif.
+koropotto_test(tst_PictureDecoder SOURCES pictures/tst_PictureDecoder.cpp
+               LIBS koropotto_pictures PkgConfig::HEIF)
 koropotto_test(tst_Accessible SOURCES editor/tst_Accessible.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_Desktop SOURCES editor/tst_Desktop.cpp LIBS ${UI_LIBS})
 add_test(NAME tst_Desktop_NotoOnly COMMAND tst_Desktop)
@@ -34,6 +38,7 @@ koropotto_test(tst_PreviewLoading SOURCES output/tst_PreviewLoading.cpp LIBS ${U
 set_target_properties(tst_PreviewLoading PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
 add_dependencies(tst_PreviewLoading koropotto_preview)
 koropotto_test(tst_EditorRules SOURCES rules/tst_EditorRules.cpp LIBS koropotto_core)
+koropotto_test(tst_SitePictureRules SOURCES rules/tst_SitePictureRules.cpp LIBS koropotto_core)
 koropotto_test(tst_ModalHelper SOURCES support/tst_ModalHelper.cpp LIBS Qt6::Widgets)
 koropotto_test(tst_PreviewContent SOURCES output/tst_PreviewContent.cpp LIBS ${PREVIEW_LIBS} Qt6::Network)
 koropotto_test(tst_TopMost SOURCES platform/tst_TopMost.cpp LIBS ${UI_LIBS})

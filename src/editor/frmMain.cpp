@@ -45,7 +45,8 @@ ColorValue BackColor(const QPushButton* button) {
     return button->property("backColor").toInt();
 }
 
-frmMain::frmMain(const AppContext& app) : App(app), Pictures(new PictureLoader(this)) {
+frmMain::frmMain(const AppContext& app)
+    : App(app), Pictures(new PictureLoader(this)), SitePictures(new PictureLoader(this, 1)) {
     Form_Load();
 }
 

@@ -1,5 +1,6 @@
 // The three image slots: choosing, showing and clearing pictures.
 #include "editor/GazouSlot.h"
+#include "pictures/PictureDialog.h"
 #include "pictures/PictureLoader.h"
 #include "pictures/Thumbnail.h"
 #include "editor/frmMain.h"
@@ -14,10 +15,6 @@ const QStringList Hint = {
     QString(), QStringLiteral("　左クリック"), QStringLiteral("　　　画像選択"),
     QString(), QStringLiteral("　右クリック"), QStringLiteral("　　　クリア")};
 
-const QString Filter =
-    QStringLiteral("画像（*.gif;*.jpg;*.jpeg;*.bmp） (*.gif *.jpg *.jpeg *.bmp *.png *.webp "
-                   "*.GIF *.JPG *.JPEG *.BMP *.PNG *.WEBP)");
-
 // The last part of a path, with either separator.
 QString FileNameOf(const QString& path) {
     const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
@@ -26,18 +23,28 @@ QString FileNameOf(const QString& path) {
 
 // Why a slot shows no picture (a drive not plugged in, say), broken where
 // the slot's width would break it anyway, but between words.
-QString NoPictureNote(Thumbnail::Status status, const QString& path) {
-    const QString why = status == Thumbnail::Status::Missing
-                            ? QStringLiteral("画像が\n見つかりません")
+QString NoPictureNote(const Thumbnail& t, const QString& path) {
+    const QString why = t.status == Thumbnail::Status::Missing ? QStringLiteral("画像が\n見つかりません")
+                        : t.status == Thumbnail::Status::Unsupported
+                            ? t.kind + QStringLiteral("形式は\n読み込めません")
                             : QStringLiteral("画像を\n読み込めません");
     return why + u'\n' + FileNameOf(path);
+}
+
+// A picture that can be read is not called broken: the warning names its
+// kind when no decoder here takes it.
+QString Refusal(const Thumbnail& t) {
+    return t.status == Thumbnail::Status::Unsupported
+               ? QStringLiteral("この形式（%1）の画像は読み込めません。").arg(t.kind)
+               : QStringLiteral("画像を読み込めませんでした。");
 }
 
 } // namespace
 
 void frmMain::picGazou_MouseUp(Slot index, int button) {
     if (button == 1) {
-        const QString file = Platform().openFileName(this, Filter);
+        const QString file = Platform().openFileName(this, PictureDialogFilter(),
+                                                     PictureDialogFolder(LastGazouPath));
         if (file.isEmpty())
             return;
         ChooseGazou(index, file);
@@ -48,8 +55,10 @@ void frmMain::picGazou_MouseUp(Slot index, int button) {
 
 // The seller's choice, from the dialog or dropped on the slot.
 void frmMain::ChooseGazou(Slot index, const QString& path) {
-    if (!ShowGazou(index, path))
-        Warn(QStringLiteral("画像を読み込めませんでした。"));
+    LastGazouPath = path;
+    QString refusal;
+    if (!ShowGazou(index, path, &refusal))
+        Warn(refusal);
 }
 
 // The read of a picture for a slot, as it is shown there; it may run on
@@ -68,10 +77,13 @@ void frmMain::DrawGazou(Slot index, const QString& path, const QImage& thumbnail
     picGazou[index]->setToolTip(path);
 }
 
-bool frmMain::ShowGazou(Slot index, const QString& path) {
+bool frmMain::ShowGazou(Slot index, const QString& path, QString* refusal) {
     const Thumbnail t = GazouReader(index, path)();
-    if (t.status != Thumbnail::Status::Shown)
+    if (t.status != Thumbnail::Status::Shown) {
+        if (refusal)
+            *refusal = Refusal(t);
         return false; // the slot and its path stay as they were
+    }
     Pictures->cancel(index);
     DrawGazou(index, path, t.image);
     return true;
@@ -81,18 +93,19 @@ void frmMain::ShowStoredGazou(Slot index, const QString& path) {
     // The path is the seller's: it stays, to be saved and copied, whatever
     // the file turns out to be.
     GazouFile[index] = path;
+    LastGazouPath = path;
     picGazou[index]->setToolTip(path);
     // Ordinary files only: a folder, or a hidden file, counts as missing.
     if (QFileInfo(path).isHidden()) {
         Pictures->cancel(index);
-        picGazou[index]->clearAndPrintNote(NoPictureNote(Thumbnail::Status::Missing, path));
+        picGazou[index]->clearAndPrintNote(NoPictureNote(Thumbnail(), path));
         return;
     }
     // Until the picture is read, the slot shows nothing of the last one.
     picGazou[index]->clearAndPrint({});
-    Pictures->start(index, GazouReader(index, path), [this, index, path](const Thumbnail& t) {
+    Pictures->start<Thumbnail>(index, GazouReader(index, path), [this, index, path](const Thumbnail& t) {
         if (t.status != Thumbnail::Status::Shown) {
-            picGazou[index]->clearAndPrintNote(NoPictureNote(t.status, path));
+            picGazou[index]->clearAndPrintNote(NoPictureNote(t, path));
             return;
         }
         DrawGazou(index, path, t.image);
@@ -102,6 +115,7 @@ void frmMain::ShowStoredGazou(Slot index, const QString& path) {
 
 void frmMain::WaitForPictures() {
     Pictures->waitForAll();
+    SitePictures->waitForAll();
 }
 
 void frmMain::ClearGazou(Slot index) {

@@ -6,12 +6,14 @@
 // A picture read for an image slot, already at the size it is drawn.
 struct Thumbnail {
     enum class Status {
-        Shown,      // image holds the thumbnail
-        Missing,    // nothing at the path, or a folder
-        Unreadable, // a special file, or no picture the decoders read
+        Shown,       // image holds the thumbnail
+        Missing,     // nothing at the path, or a folder
+        Unreadable,  // a special file, a damaged picture, or no picture at all
+        Unsupported, // a kind of picture (kind) that no decoder here reads
     };
     Status status = Status::Missing;
     QImage image;
+    QString kind; // what the file is, when known ("JPEG", "AVIF", ...)
 };
 
 // The image slot a thumbnail is read for: its outer size in twips, the width
@@ -27,8 +29,9 @@ struct ThumbnailBox {
 
 // Reads `path` as a thumbnail for the slot `box`. Only regular files (after
 // following links) are opened, and they are decoded straight at the reduced
-// size: a JPEG of tens of megapixels costs little more memory than its
-// thumbnail. On a screen of more than one device pixel a point, a reduced
-// picture is decoded at device pixels, as many as the picture has, and
-// carries that ratio, so that it is drawn sharp at the same size in points.
+// size (DecodePicture): a photo of tens of megapixels costs little more
+// memory than its thumbnail. On a screen of more than one device pixel a
+// point, a reduced picture is decoded at device pixels, as many as the
+// picture has, and carries that ratio, so that it is drawn sharp at the same
+// size in points.
 Thumbnail ReadThumbnail(const QString& path, const ThumbnailBox& box);

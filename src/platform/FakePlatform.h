@@ -45,6 +45,7 @@ public:
     bool useRealClipboard = false;
     QList<QUrl> openedUrls;
     QList<QPair<QWidget*, bool>> topMostCalls;
+    QStringList fileStartFolders; // where each file dialog opened
 
     void warning(QWidget* parent, const QString& text, const QString& caption) override;
     void notice(QWidget* parent, const QString& text) override;
@@ -52,7 +53,8 @@ public:
     QString inputBox(QWidget* parent, const QString& prompt, const QString& caption,
                      const QString& defaultText) override;
     std::optional<ColorValue> chooseColor(QWidget* parent, ColorValue shown) override;
-    QString openFileName(QWidget* parent, const QString& filter) override;
+    QString openFileName(QWidget* parent, const QString& filter,
+                         const QString& startFolder) override;
     bool setClipboardText(const QString& text) override;
     bool openUrl(const QUrl& url) override;
     void setTopMost(QWidget* window, bool onTop) override;

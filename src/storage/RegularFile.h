@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 // Reading data files without ever blocking: only a regular file (after
@@ -17,6 +18,10 @@ struct RegularFileRead {
 };
 
 RegularFileRead ReadRegularFile(const QString& path);
+
+// Opens a regular file (after following links) for reading into `file`,
+// without ever blocking; false for anything else, as ReadRegularFile refuses.
+bool OpenRegularFile(const QString& path, QFile& file);
 
 // True when path names a regular file, after following links.
 bool IsRegularFile(const QString& path);

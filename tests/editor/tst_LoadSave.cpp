@@ -375,6 +375,7 @@ private Q_SLOTS:
         QCOMPARE(BackColor(f.w->cmdGazou2[0]), ButtonFaceColor);
 
         f.w->cmdGazou[0]->click();
+        f.w->WaitForPictures(); // the copy is prepared off the user interface thread
         f.expect(FakePlatform::Notice, QStringLiteral("画像ファイル名をクリップボードにコピーしました。") +
                                QStringLiteral("\r\n") + PasteHelpText());
         QCOMPARE(f.fake->clipboard, picture);
