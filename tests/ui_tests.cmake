@@ -24,6 +24,8 @@ set_tests_properties(tst_Desktop_2x PROPERTIES TIMEOUT 300 ENVIRONMENT
 koropotto_test(tst_UnsavedEdits SOURCES editor/tst_UnsavedEdits.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_TitleCount SOURCES editor/tst_TitleCount.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_PictureDrop SOURCES editor/tst_PictureDrop.cpp LIBS ${UI_LIBS})
+koropotto_test(tst_SlotPictures SOURCES editor/tst_SlotPictures.cpp LIBS ${UI_LIBS})
+koropotto_test(tst_SiteCopy SOURCES editor/tst_SiteCopy.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_Keyboard SOURCES editor/tst_Keyboard.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_SmallScreen SOURCES editor/tst_SmallScreen.cpp LIBS ${UI_LIBS})
 # A 1366 x 768 laptop screen at 125 %, as the offscreen platform is told.
