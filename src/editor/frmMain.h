@@ -81,8 +81,6 @@ public:
     int GazouBoxWidth = 0;                // twips
     int GazouBoxHeight = 0;
     BySlot<QString> GazouFile;
-    // The picture chosen, dropped or loaded last: the picture dialog opens in its folder.
-    QString LastGazouPath;
     // The description as last loaded or saved; see HasUnsavedEdits.
     Description KeptDescription;
 
@@ -215,6 +213,8 @@ private:
     QPersistentModelIndex AcceptedTitle;
     PictureLoader* Pictures;
     PictureLoader* SitePictures; // one at a time, so copies of one source never race
+    // The picture chosen, dropped or loaded last: the picture dialog opens in its folder.
+    QString LastGazouPath;
 };
 
 // Sets the background of a graphical button; the value stays readable in the

@@ -13,7 +13,6 @@
 
 namespace {
 const QString CopiedOriginal = QStringLiteral("画像ファイル名をクリップボードにコピーしました。");
-const QString Discard = QStringLiteral("編集中の内容は登録されていません。破棄して宜しいですか？");
 } // namespace
 
 class tst_SiteCopy : public QObject {
