@@ -88,6 +88,8 @@ class Row:
             statistics.median(self.values) <= self.limit
 
     def target(self):
+        if self.kind == "ms":
+            return f"≤ {self.limit:g} ms"
         return f"≤ {self.limit:g}×" if self.kind == "ratio" else f"≤ {self.limit:g} MiB over"
 
     def spread(self):
@@ -96,6 +98,8 @@ class Row:
         lo, mid, hi = min(self.values), statistics.median(self.values), max(self.values)
         if self.kind == "ratio":
             return f"{lo:.2f} / {mid:.2f} / {hi:.2f}"
+        if self.kind == "ms":
+            return f"{lo:.1f} / {mid:.1f} / {hi:.1f} ms"
         return f"{lo:+.2f} / {mid:+.2f} / {hi:+.2f} MiB"
 
     def second_spread(self):

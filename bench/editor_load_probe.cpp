@@ -8,7 +8,7 @@
 //   editor_load_probe full PATH           the whole picture, as decoded before
 //   editor_load_probe full-unlimited PATH the same without the allocation limit
 //   editor_load_probe thumb PATH          the slot's thumbnail, decoded reduced
-#include "editor/Thumbnail.h"
+#include "pictures/Thumbnail.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -83,7 +83,7 @@ int Picture(const QByteArray& how, const QString& path) {
         reader.setAutoTransform(true);
         size = reader.read().size();
     } else {
-        size = ReadThumbnail(path, 1755, 1755, 2).image.size();
+        size = ReadThumbnail(path, {1755, 1755, 2}).image.size();
     }
     std::printf("%s %dx%d ms=%lld peak_kib=%ld\n", how.constData(), size.width(), size.height(),
                 (long long)t.elapsed(), PeakKiB());

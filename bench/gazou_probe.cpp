@@ -10,6 +10,7 @@
 // interface thread is timed to its end too.
 #include "support/EditorFixture.h"
 #include "Floors.h"
+#include "PeakMemory.h"
 
 #include <QImageReader>
 #include <QImageWriter>
@@ -104,15 +105,6 @@ bool Shows(const frmMain& w, int index, QSize thumb) {
            std::abs(qBlue(seen) - 127) < 40;
 }
 
-qint64 StatusKiB(const char* field) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    f.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
 int Show(bool program, const QString& image) {
     EditorFixture f;
     f.start();
@@ -132,9 +124,7 @@ int Show(bool program, const QString& image) {
         QCoreApplication::processEvents();
 
     const qint64 startKiB = StatusKiB("VmRSS:");
-    QFile clear(QStringLiteral("/proc/self/clear_refs")); // resets the peak to now
-    const bool peakReset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-    clear.close();
+    const bool peakReset = ResetPeakMemory();
     const double t0 = WallMs();
     bool ok = show(0, image);
     const double limit = t0 + 30000;

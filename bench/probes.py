@@ -1,5 +1,5 @@
 """The figures that C++ probes measure: the profile store, the title list,
-thumbnails and the preview."""
+thumbnails, the copy made for the site and the preview."""
 import os
 
 from benchlib import Row, interleaved, med, ratios
@@ -85,6 +85,33 @@ def thumbnails(ctx):
                         + f" / +{med([r[1] for r in f]) / MiB:.1f} MiB (floor over its "
                         f"thumbnail {floor_over:+.2f} MiB)"))
     return rows
+
+
+def site(ctx):
+    """The copy of a 48 MP photo made for the site, through the window."""
+    folder = ctx.exe("bench", "images")
+    ctx.run([ctx.exe("bench", "gazou_probe"), "make", folder])
+    image = os.path.join(folder, "jpeg48.jpg")
+    probe = ctx.exe("bench", "site_probe")
+
+    def case(mode):
+        ms, over, pause, ok = ctx.run([probe, mode, image])[-1].split()
+        return float(ms), int(over), float(pause), ok == "1"
+
+    p, f = interleaved(ctx.runs, lambda: case("program"), lambda: case("floor"))
+    refused = not all(r[3] for r in p + f)
+    ms, fms = [r[0] for r in p], [r[0] for r in f]
+    return [
+        Row("site copy of a 48 MP JPEG, time", "QImageReader at 1,200 px + Qt's JPEG writer",
+            [None] if refused else ratios(ms, fms), 1.5,
+            detail=f"{med(ms):.1f} / {med(fms):.1f} ms (the program also writes and syncs)"),
+        Row("site copy of a 48 MP JPEG, memory", "nothing: the peak it adds",
+            [None] if refused else [r[1] / MiB for r in p], 64, kind="mib",
+            detail=f"peak +{med([r[1] for r in p]) / MiB:.1f} / floor's +{med([r[1] for r in f]) / MiB:.1f} MiB"),
+        Row("site copy of a 48 MP JPEG, the window's longest pause", "none: events go on",
+            [None] if refused else [r[2] for r in p], 50, kind="ms",
+            detail=f"median {med([r[2] for r in p]):.1f} ms, of {med(ms):.0f} ms the copy took"),
+    ]
 
 
 def preview(ctx):

@@ -4,21 +4,23 @@
 #   build    building and running the program
 #   test     build + what the test command uses (X server for the UI tests,
 #            AT-SPI for the screen-reader test, clang for the fuzzer, the
-#            validators, lintian)
+#            validators, lintian, the picture tools)
 #   package  build + what CPack needs to make the Debian package
 set -euo pipefail
 build=(
   cmake make g++ pkg-config
-  qt6-base-dev qt6-webengine-dev libgl-dev libxcb1-dev libjpeg-dev
-  # at run time: the Japanese font, picture formats, Qt's Japanese texts, Wayland
+  qt6-base-dev qt6-webengine-dev libgl-dev libxcb1-dev libjpeg-dev libheif-dev
+  # at run time: the Japanese font, picture formats, Qt's Japanese texts, Wayland, HEIC
   # (the Debian package's Depends and Recommends in cmake/Package.cmake)
-  fonts-ipafont-gothic qt6-image-formats-plugins qt6-translations-l10n qt6-wayland
+  fonts-ipafont-gothic qt6-image-formats-plugins qt6-translations-l10n qt6-wayland libheif1
   # opening the version window's link and the preview's links (Recommends)
   xdg-utils
 )
 packaging=(dpkg-dev file)
 testing=(
   xvfb xauth xdotool clang libclang-rt-14-dev fonts-noto-cjk
+  # pictures as phones and editors write them: HEIC, EXIF location, palettes
+  libheif-examples libimage-exiftool-perl imagemagick
   desktop-file-utils appstream lintian man-db "${packaging[@]}"
   # the program read as a screen reader reads it: a D-Bus session, the
   # accessibility bus and registry, and a Python client of it

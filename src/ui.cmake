@@ -10,8 +10,25 @@ if(KOROPOTTO_XCB AND NOT XCB_FOUND)
   message(FATAL_ERROR "KOROPOTTO_XCB is on but xcb was not found (libxcb1-dev)")
 endif()
 
-# Thumbnails of large photos decode reduced and row by row (libjpeg-dev).
+# Pictures: reading them for the image slots and making copies for the site,
+# without widgets. Large JPEG photos decode reduced and row by row
+# (libjpeg-dev); HEIC, HEIF and AVIF through libheif (libheif-dev).
 find_package(JPEG REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(HEIF REQUIRED IMPORTED_TARGET GLOBAL libheif)
+add_library(koropotto_pictures STATIC
+  pictures/AreaReducer.cpp
+  pictures/HeifDecoder.cpp
+  pictures/JpegReduced.cpp
+  pictures/PictureDecoder.cpp
+  pictures/PictureDialog.cpp
+  pictures/PictureLoader.cpp
+  pictures/SiteCopyIndex.cpp
+  pictures/SitePicture.cpp
+  pictures/Thumbnail.cpp
+)
+target_link_libraries(koropotto_pictures PUBLIC koropotto_core Qt6::Gui)
+target_link_libraries(koropotto_pictures PRIVATE JPEG::JPEG PkgConfig::HEIF)
 
 add_library(koropotto_ui STATIC
   # the operating-system seams that need widgets or Qt Network
@@ -35,9 +52,6 @@ add_library(koropotto_ui STATIC
   startup/Translations.cpp
   editor/ColorSwatch.cpp
   editor/GazouSlot.cpp
-  editor/JpegThumbnail.cpp
-  editor/PictureLoader.cpp
-  editor/Thumbnail.cpp
   editor/frmMain.cpp
   editor/frmMainLayout.cpp
   editor/frmMain_Accessible.cpp
@@ -50,6 +64,7 @@ add_library(koropotto_ui STATIC
   editor/frmMain_Load.cpp
   editor/frmMain_Output.cpp
   editor/frmMain_Save.cpp
+  editor/frmMain_SitePicture.cpp
   editor/frmMain_Unsaved.cpp
   master/frmMst.cpp
   output/BrowserEngine.cpp
@@ -66,8 +81,7 @@ add_library(koropotto_ui STATIC
   accessibility/PressableAccessible.cpp
   accessibility/ReadOnlyTextAccessible.cpp
 )
-target_link_libraries(koropotto_ui PUBLIC koropotto_core Qt6::Widgets Qt6::Network)
-target_link_libraries(koropotto_ui PRIVATE JPEG::JPEG)
+target_link_libraries(koropotto_ui PUBLIC koropotto_core koropotto_pictures Qt6::Widgets Qt6::Network)
 if(KOROPOTTO_XCB)
   target_link_libraries(koropotto_ui PRIVATE PkgConfig::XCB)
   set_source_files_properties(os/KeepOnTop.cpp PROPERTIES COMPILE_DEFINITIONS KOROPOTTO_HAVE_XCB=1)

@@ -102,7 +102,7 @@ void GazouSlot::clearAndPrintNote(const QString& note) {
 void GazouSlot::clearAndDraw(const QImage& image, int w, int h) {
     clearCanvas();
     QPainter p(&canvas_);
-    p.setCompositionMode(QPainter::CompositionMode_Source); // a straight copy
+    // Opaque pixels are copied as they are; transparent parts show the slot.
     p.drawImage(QRect(0, 0, w, h), image);
     printed_.clear();
     update();

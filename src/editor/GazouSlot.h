@@ -16,7 +16,8 @@ public:
     // the inside, so that a long file name can be read in full.
     void clearAndPrintNote(const QString& note);
     // Clears to the background and draws the image scaled to w x h pixels at
-    // the top left corner of the inside, clipped by the slot.
+    // the top left corner of the inside, clipped by the slot; where the image
+    // is transparent the background shows.
     void clearAndDraw(const QImage& image, int w, int h);
     // What the slot shows, for tests and for painting; at the screen's pixel
     // density, so device pixels are devicePixelRatio() times the logical ones.

@@ -2,7 +2,7 @@
 
 #include "editor/ColorSwatch.h"
 #include "editor/GazouSlot.h"
-#include "editor/PictureLoader.h"
+#include "pictures/PictureLoader.h"
 #include "editor/frmMainLayout.h"
 #include "platform/CaptionFit.h"
 #include "platform/FileListBox.h"
@@ -47,7 +47,8 @@ ColorValue BackColor(const QPushButton* button) {
     return button->property("backColor").toInt();
 }
 
-frmMain::frmMain(const AppContext& app) : App(app), Pictures(new PictureLoader(this)) {
+frmMain::frmMain(const AppContext& app)
+    : App(app), Pictures(new PictureLoader(this)), SitePictures(new PictureLoader(this, 1)) {
     Form_Load();
 }
 

@@ -16,6 +16,7 @@ class FileListBox;
 class Frame;
 class GazouSlot;
 class PictureLoader;
+struct SitePicture;
 struct Thumbnail;
 class QAction;
 class QComboBox;
@@ -49,14 +50,16 @@ public:
     void ShowModalForm(QDialog* window);
     void KeepEditTexts(bool keep);
     void LoadKoumokuList();
-    // False, with the slot and its path unchanged, when the file is no picture.
-    bool ShowGazou(Slot index, const QString& path);
+    // False, with the slot and its path unchanged, when the file is no
+    // picture; the warning that says so goes to refusal when asked for.
+    bool ShowGazou(Slot index, const QString& path, QString* refusal = nullptr);
     // A path read from a file: kept whatever the file. The picture shows once
     // it has been read off the user interface thread, and its compact-panel
     // indicator turns on then; otherwise the slot says why it shows none.
     void ShowStoredGazou(Slot index, const QString& path);
-    // Returns once the pictures being read are shown (for callers that look
-    // at the slots right after loading).
+    // Returns once the pictures being read are shown and the copies being
+    // made for the site are on the clipboard (for callers that look at the
+    // slots or the clipboard right after).
     void WaitForPictures();
     void ClearGazou(Slot index);
     bool NoticesOff() const;
@@ -191,6 +194,8 @@ private:
     bool RowWheel(QObject* watched, QWheelEvent* e);
     void UpdateTitleCount(const QString& title);
     void ChooseGazou(Slot index, const QString& path);
+    void CopyGazou(Slot index, const QString& path);
+    void CopySitePicture(const SitePicture& picture);
     // Fits the window of `wanted` pixels (menu bar included) to the screen:
     // the client area scrolls when the screen is too small for it, and a
     // window being placed goes in the middle of the screen's free area.
@@ -217,6 +222,9 @@ private:
     // none was, or when the list has been refilled since.
     QPersistentModelIndex AcceptedTitle;
     PictureLoader* Pictures;
+    PictureLoader* SitePictures; // one at a time, so copies of one source never race
+    // The picture chosen, dropped or loaded last: the picture dialog opens in its folder.
+    QString LastGazouPath;
 };
 
 // Sets the background of a graphical button; the value stays readable in the

@@ -64,7 +64,7 @@ void frmMain::cmdGazou_Click(Slot index) {
         Warn(QStringLiteral("画像がありません。"));
         return;
     }
-    CopyToClipboard(path, QStringLiteral("画像ファイル名をクリップボードにコピーしました。"));
+    CopyGazou(index, path);
 }
 
 void frmMain::cmdTitleCopy_Click() {

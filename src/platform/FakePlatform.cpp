@@ -80,8 +80,9 @@ std::optional<ColorValue> FakePlatform::chooseColor(QWidget*, ColorValue shown) 
     return ColorValue(a->toInt());
 }
 
-QString FakePlatform::openFileName(QWidget*, const QString& filter) {
+QString FakePlatform::openFileName(QWidget*, const QString& filter, const QString& startFolder) {
     prompts.append({File, filter, {}, {}, {}, {}});
+    fileStartFolders.append(startFolder);
     const auto a = next(QStringLiteral("file"));
     return a ? a->toString() : QString();
 }

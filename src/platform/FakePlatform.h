@@ -48,6 +48,7 @@ public:
     QList<QPair<QWidget*, bool>> topMostCalls;
     bool topMostPossible = true;
     bool useRealTopMost = false; // the desktop's own answer and keep-on-top
+    QStringList fileStartFolders; // where each file dialog opened
 
     void warning(QWidget* parent, const QString& text, const QString& caption) override;
     void notice(QWidget* parent, const QString& text) override;
@@ -55,7 +56,8 @@ public:
     QString inputBox(QWidget* parent, const QString& prompt, const QString& caption,
                      const QString& defaultText) override;
     std::optional<ColorValue> chooseColor(QWidget* parent, ColorValue shown) override;
-    QString openFileName(QWidget* parent, const QString& filter) override;
+    QString openFileName(QWidget* parent, const QString& filter,
+                         const QString& startFolder) override;
     bool setClipboardText(const QString& text) override;
     bool openUrl(const QUrl& url) override;
     void setTopMost(QWidget* window, bool onTop) override;

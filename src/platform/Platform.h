@@ -26,8 +26,10 @@ public:
                              const QString& defaultText) = 0;
     // Opens on `shown` (an RGB colour 0x00BBGGRR); nullopt on cancel.
     virtual std::optional<ColorValue> chooseColor(QWidget* parent, ColorValue shown) = 0;
-    // The chosen file, or the empty text on cancel.
-    virtual QString openFileName(QWidget* parent, const QString& filter) = 0;
+    // The chosen file, or the empty text on cancel. The dialog opens in
+    // startFolder and shows the filter's description alone, not its patterns.
+    virtual QString openFileName(QWidget* parent, const QString& filter,
+                                 const QString& startFolder) = 0;
     // Clears the clipboard and puts text on it; false when that did not take.
     virtual bool setClipboardText(const QString& text) = 0;
     // Opens an address with the program registered for it.

@@ -68,8 +68,10 @@ std::optional<ColorValue> QtPlatform::chooseColor(QWidget* parent, ColorValue sh
     return FromQColor(c);
 }
 
-QString QtPlatform::openFileName(QWidget* parent, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+QString QtPlatform::openFileName(QWidget* parent, const QString& filter,
+                                 const QString& startFolder) {
+    return QFileDialog::getOpenFileName(parent, QString(), startFolder, filter, nullptr,
+                                        QFileDialog::HideNameFilterDetails);
 }
 
 bool QtPlatform::setClipboardText(const QString& text) {

@@ -10,7 +10,8 @@ public:
     QString inputBox(QWidget* parent, const QString& prompt, const QString& caption,
                      const QString& defaultText) override;
     std::optional<ColorValue> chooseColor(QWidget* parent, ColorValue shown) override;
-    QString openFileName(QWidget* parent, const QString& filter) override;
+    QString openFileName(QWidget* parent, const QString& filter,
+                         const QString& startFolder) override;
     bool setClipboardText(const QString& text) override;
     bool openUrl(const QUrl& url) override;
     void setTopMost(QWidget* window, bool onTop) override;

@@ -44,6 +44,13 @@ RegularFileRead ReadRegularFile(const QString& path) {
     return result;
 }
 
+bool OpenRegularFile(const QString& path, QFile& file) {
+    FileSystemCalls::Kind kind;
+    QString why;
+    const FileSystemCalls::Handle h = FileSystem().openRegular(path, kind, why);
+    return h >= 0 && file.open(int(h), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+}
+
 bool IsRegularFile(const QString& path) {
     return FileSystem().inspect(path).kind == FileSystemCalls::Kind::Regular;
 }

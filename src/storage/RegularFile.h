@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 // Reading data files without ever blocking: only a regular file (after
@@ -20,6 +21,10 @@ RegularFileRead ReadRegularFile(const QString& path);
 
 // The reason given for a FIFO, a device or a socket.
 inline const QString NotARegularFile = QStringLiteral("通常のファイルではありません");
+
+// Opens a regular file (after following links) for reading into `file`,
+// without ever blocking; false for anything else, as ReadRegularFile refuses.
+bool OpenRegularFile(const QString& path, QFile& file);
 
 // True when path names a regular file, after following links.
 bool IsRegularFile(const QString& path);

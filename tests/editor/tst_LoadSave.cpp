@@ -4,7 +4,7 @@
 #include "support/FileHelpers.h"
 
 #include "rules/EditorLimits.h"
-#include "editor/Thumbnail.h"
+#include "pictures/Thumbnail.h"
 #include "rules/PictureReduction.h"
 #include "rules/OutputTexts.h"
 
@@ -407,6 +407,7 @@ private Q_SLOTS:
         QCOMPARE(BackColor(f.w->cmdGazou2[0]), ButtonFaceColor);
 
         f.w->cmdGazou[0]->click();
+        f.w->WaitForPictures(); // the copy is prepared off the user interface thread
         f.expect(FakePlatform::Notice, QStringLiteral("画像ファイル名をクリップボードにコピーしました。") +
                                QStringLiteral("\r\n") + PasteHelpText());
         QCOMPARE(f.fake->clipboard, picture);

@@ -1,30 +1,13 @@
 // Pictures dropped on a slot go the way of a file chosen in the dialog.
 #include "storage/DescriptionFile.h"
 #include "support/EditorFixture.h"
+#include "support/Drops.h"
 #include "support/FileHelpers.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QImage>
-#include <QMimeData>
 
 namespace {
 const QString NoPicture = QStringLiteral("画像を読み込めませんでした。");
-
-// Enters and drops as a file manager's drag does; true when the slot
-// accepted the drag when it entered.
-bool Drop(QWidget* slot, const QList<QUrl>& urls) {
-    QMimeData data;
-    data.setUrls(urls);
-    const QPoint at = slot->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(slot, &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(slot, &drop);
-    return true;
-}
 } // namespace
 
 class tst_PictureDrop : public QObject {

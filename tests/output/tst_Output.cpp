@@ -45,9 +45,10 @@ private Q_SLOTS:
     }
 
     void copiesPicturePaths() {
+        // A small JPEG without EXIF data: the site takes it as it is.
         QImage img(8, 8, QImage::Format_RGB32);
         img.fill(Qt::blue);
-        const QString pic = f.dir.filePath(QStringLiteral("写真 2.png"));
+        const QString pic = f.dir.filePath(QStringLiteral("写真 2.jpg"));
         img.save(pic);
         f.w->cmdGazou[1]->click();
         f.expect(FakePlatform::Warning, QStringLiteral("画像がありません。"));
@@ -56,6 +57,7 @@ private Q_SLOTS:
         f.fake->take();
         f.w->mnuMsgInfo->trigger(); // notices off: the copy still happens
         f.w->cmdGazou[1]->click();
+        f.w->WaitForPictures();
         f.expectNothing();
         QCOMPARE(f.fake->clipboard, pic);
         f.w->cmdGazou[0]->click();

@@ -1,6 +1,6 @@
 // The reduced JPEG decoder: the same picture as Qt's own reader gives, and
 // nothing at all for what it does not take, so that the general reader runs.
-#include "editor/JpegThumbnail.h"
+#include "pictures/JpegReduced.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -52,7 +52,7 @@ int Distance(QRgb a, QRgb b) {
 
 } // namespace
 
-class tst_JpegThumbnail : public QObject {
+class tst_JpegReduced : public QObject {
     Q_OBJECT
   private Q_SLOTS:
     void sameAsQtsReader_data() {
@@ -125,5 +125,5 @@ class tst_JpegThumbnail : public QObject {
     }
 };
 
-QTEST_MAIN(tst_JpegThumbnail)
-#include "tst_JpegThumbnail.moc"
+QTEST_MAIN(tst_JpegReduced)
+#include "tst_JpegReduced.moc"

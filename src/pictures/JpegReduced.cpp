@@ -1,8 +1,11 @@
-#include "editor/JpegThumbnail.h"
+#include "pictures/JpegReduced.h"
+
+#include "pictures/AreaReducer.h"
 
 #include <QIODevice>
 
 #include <csetjmp>
+#include <cstdlib>
 #include <cstdio> // jpeglib.h needs FILE and size_t declared first
 #include <memory>
 #include <vector>
@@ -89,11 +92,13 @@ bool Create(j_decompress_ptr c) {
 bool ReadHeader(j_decompress_ptr c, QSize target) {
     if (setjmp(JumpOf(c)))
         return false;
+    jpeg_save_markers(c, JPEG_APP0 + 2, 0xFFFF); // the colour profile
     jpeg_read_header(c, TRUE);
     if (c->jpeg_color_space != JCS_YCbCr && c->jpeg_color_space != JCS_GRAYSCALE &&
         c->jpeg_color_space != JCS_RGB)
         return false;
-    c->out_color_space = JCS_EXT_BGRX;
+    // Pixels as QRgb lays them out in memory, the padding byte set to 255.
+    c->out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
     c->scale_num = 1;
     c->scale_denom = 1;
     for (unsigned d = 8; d > 1; d /= 2) {
@@ -107,51 +112,32 @@ bool ReadHeader(j_decompress_ptr c, QSize target) {
     return long(c->output_width) >= target.width() && long(c->output_height) >= target.height();
 }
 
-// One finished band of decoded rows: each target pixel is the mean of the
-// decoded pixels it covers.
-void FlushBand(QImage* out, int band, int rows, const int* perColumn, quint32* sums) {
-    auto* line = reinterpret_cast<QRgb*>(out->scanLine(band));
-    for (int x = 0; x < out->width(); ++x) {
-        const quint32 n = quint32(perColumn[x]) * quint32(rows);
-        quint32* s = sums + 3 * x; // blue, green, red
-        line[x] = qRgb(int((s[2] + n / 2) / n), int((s[1] + n / 2) / n), int((s[0] + n / 2) / n));
-        s[0] = s[1] = s[2] = 0;
-    }
+QByteArray ColourProfile(j_decompress_ptr c) {
+    JOCTET* data = nullptr;
+    unsigned int size = 0;
+    if (setjmp(JumpOf(c)) || !jpeg_read_icc_profile(c, &data, &size))
+        return {};
+    QByteArray icc(reinterpret_cast<const char*>(data), qsizetype(size));
+    std::free(data);
+    return icc;
 }
 
-bool DecodeRows(j_decompress_ptr c, JSAMPROW row, const int* column, const int* perColumn,
-                quint32* sums, QImage* out) {
+bool DecodeRows(j_decompress_ptr c, JSAMPROW row, AreaReducer* reducer) {
     if (setjmp(JumpOf(c)))
         return false;
     jpeg_start_decompress(c);
-    const quint64 height = c->output_height, targetHeight = quint64(out->height());
-    const unsigned width = c->output_width;
-    int band = 0, rows = 0;
     while (c->output_scanline < c->output_height) {
-        const int y = int(quint64(c->output_scanline) * targetHeight / height);
         if (jpeg_read_scanlines(c, &row, 1) != 1)
             return false;
-        if (y != band) {
-            FlushBand(out, band, rows, perColumn, sums);
-            band = y;
-            rows = 0;
-        }
-        for (unsigned x = 0; x < width; ++x) {
-            quint32* s = sums + 3 * column[x];
-            s[0] += row[4 * x];
-            s[1] += row[4 * x + 1];
-            s[2] += row[4 * x + 2];
-        }
-        ++rows;
+        reducer->addRow(reinterpret_cast<const QRgb*>(row));
     }
-    FlushBand(out, band, rows, perColumn, sums);
     jpeg_finish_decompress(c);
     return true;
 }
 
 } // namespace
 
-QImage DecodeJpegScaled(QIODevice& device, QSize target) {
+QImage DecodeJpegScaled(QIODevice& device, QSize target, QByteArray* icc) {
     if (target.isEmpty())
         return {};
     jpeg_decompress_struct c{};
@@ -173,20 +159,13 @@ QImage DecodeJpegScaled(QIODevice& device, QSize target) {
 
     QImage out;
     if (ReadHeader(&c, target)) {
-        const unsigned width = c.output_width;
-        const int tw = target.width();
-        std::vector<int> column(width), perColumn(size_t(tw), 0);
-        for (unsigned x = 0; x < width; ++x) {
-            column[x] = int(quint64(x) * quint64(tw) / width);
-            ++perColumn[size_t(column[x])];
-        }
-        std::vector<quint32> sums(3 * size_t(tw), 0);
-        std::vector<JSAMPLE> row(4 * size_t(width));
-        out = QImage(target, QImage::Format_RGB32);
-        if (out.isNull() ||
-            !DecodeRows(&c, row.data(), column.data(), perColumn.data(), sums.data(), &out) ||
-            source->ended)
-            out = QImage();
+        if (icc)
+            *icc = ColourProfile(&c);
+        AreaReducer reducer(QSize(int(c.output_width), int(c.output_height)), target);
+        // libjpeg writes a whole word a pixel; the row is aligned for QRgb.
+        std::vector<QRgb> row(size_t(c.output_width));
+        if (DecodeRows(&c, reinterpret_cast<JSAMPROW>(row.data()), &reducer) && !source->ended)
+            out = reducer.take();
     }
     jpeg_destroy_decompress(&c);
     return out;
