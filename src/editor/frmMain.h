@@ -104,6 +104,8 @@ public:
     QPushButton* cmdTitleCopy2;
     QPushButton* cmdNaiyouCopy;
     QPushButton* cmdNaiyouCopy2;
+    QPushButton* cmdTextCopy;
+    QPushButton* cmdTextCopy2;
     QPushButton* cmdEditKoumoku;
     QPushButton* cmdEnd;
     QPushButton* cmdEnd2;
@@ -156,6 +158,8 @@ public Q_SLOTS:
     void cmdTitleCopy2_Click();
     void cmdNaiyouCopy_Click();
     void cmdNaiyouCopy2_Click();
+    void cmdTextCopy_Click();
+    void cmdTextCopy2_Click();
     void cmdEditKoumoku_Click();
 
 protected:
@@ -182,6 +186,7 @@ private:
     void DrawGazou(Slot index, const QString& path, const QImage& thumbnail);
     void PickColor(ColorSwatch* swatch);
     void CopyToClipboard(const QString& text, const QString& firstLine);
+    bool PutOnClipboard(const QString& text);
     bool TitleSelected(const QString& warning);
     void FocusControl(QWidget* w);
     void ScrollRowIntoView(Row r);

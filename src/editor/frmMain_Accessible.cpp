@@ -49,6 +49,8 @@ void frmMain::SetAccessibleNames() {
         Name(b, QStringLiteral("タイトルをコピー"));
     for (QPushButton* b : {cmdNaiyouCopy, cmdNaiyouCopy2})
         Name(b, QStringLiteral("内容等をコピー"));
+    for (QPushButton* b : {cmdTextCopy, cmdTextCopy2})
+        Name(b, QStringLiteral("テキストをコピー"));
 
     for (Row r : Row::all()) {
         const QString row = FullWidthNumber(r.number()) + QStringLiteral("項目の");

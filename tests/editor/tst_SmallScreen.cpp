@@ -44,7 +44,7 @@ private Q_SLOTS:
         auto* area = qobject_cast<QScrollArea*>(f.w->centralWidget());
         QVERIFY(area);
         // The client keeps its size and layout and scrolls down only.
-        QCOMPARE(area->widget()->size(), QSize(TwipsToPx(11520), TwipsToPx(9615)));
+        QCOMPARE(area->widget()->size(), QSize(TwipsToPx(11520), TwipsToPx(9975)));
         QCOMPARE(f.w->cmdEnd->window(), f.w.get());
         QVERIFY(area->verticalScrollBar()->isVisible());
         QVERIFY(!area->horizontalScrollBar()->isVisible());
