@@ -46,7 +46,10 @@ add_library(koropotto_ui STATIC
   editor/frmMain_Load.cpp
   editor/frmMain_Output.cpp
   editor/frmMain_Save.cpp
+  editor/frmMain_Search.cpp
   editor/frmMain_Unsaved.cpp
+  finder/SearchResults.cpp
+  finder/frmSearch.cpp
   master/frmMst.cpp
   output/BrowserEngine.cpp
   output/PreviewWindow.cpp

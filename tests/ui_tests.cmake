@@ -27,6 +27,7 @@ set_tests_properties(tst_SmallScreen PROPERTIES ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/fixtures/screens/small.json;LC_ALL=C.UTF-8")
 koropotto_test(tst_Output SOURCES output/tst_Output.cpp LIBS ${PREVIEW_LIBS})
 koropotto_test(tst_TextCopy SOURCES editor/tst_TextCopy.cpp LIBS ${UI_LIBS})
+koropotto_test(tst_frmSearch SOURCES finder/tst_frmSearch.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_Preview SOURCES output/tst_Preview.cpp LIBS ${PREVIEW_LIBS})
 koropotto_test(tst_EndToEnd SOURCES output/tst_EndToEnd.cpp LIBS ${PREVIEW_LIBS})
 # The one test of the plugin as the program loads it: from the file beside

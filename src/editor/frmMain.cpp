@@ -69,6 +69,7 @@ void frmMain::Form_Load() {
     BuildControls();
     ConnectHandlers();
     BuildMenus();
+    BuildSearchMenu();
     SetUpKeyboard();
     fraProc2->setVisible(false);
     txtTitle->setMaxLength(TitleMaxLength);

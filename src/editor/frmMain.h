@@ -7,12 +7,14 @@
 #include <QMainWindow>
 #include <QMargins>
 #include <QPersistentModelIndex>
+#include <QPointer>
 
 #include <array>
 #include <functional>
 
 class ColorSwatch;
 class FileListBox;
+class frmSearch;
 class Frame;
 class GazouSlot;
 class PictureLoader;
@@ -127,6 +129,8 @@ public:
     QAction* mnuDispTop;
     QAction* mnuMsgInfo;
     QAction* mnuHelpVer;
+    QAction* mnuEditFind;
+    QPointer<frmSearch> Finder; // the search window while it is open
 
 public Q_SLOTS:
     void Form_Activate();
@@ -160,6 +164,11 @@ public Q_SLOTS:
     void cmdNaiyouCopy2_Click();
     void cmdTextCopy_Click();
     void cmdTextCopy2_Click();
+    void mnuEditFind_Click();
+    // Selects the file in the reference list and the title in the title
+    // list, loading it as a click would; false when the seller keeps the
+    // edits or the file or title is gone.
+    bool OpenFoundTitle(const QString& file, const QString& title);
     void cmdEditKoumoku_Click();
 
 protected:
@@ -174,6 +183,7 @@ private:
     void BuildControls(); // from the layout table
     void ConnectHandlers();
     void BuildMenus();
+    void BuildSearchMenu();
     void SetAccessibleNames();
     void SetOuterSize(int widthTwips, int heightTwips);
     void Notice(const QString& text);

@@ -394,6 +394,39 @@ std::optional<QList<IniDocument::Pair>> IniDocument::sectionPairs(const QByteArr
     return pairs;
 }
 
+QList<IniDocument::KeyedSection>
+IniDocument::sectionsWithValues(const QList<QByteArray>& keys) const {
+    QList<KeyedSection> sections;
+    NameSet seen;
+    QList<Line> lines; // the key lines of the section being read
+    bool taking = false;
+    auto finish = [&] {
+        if (!taking)
+            return;
+        KeyedSection& s = sections.last();
+        s.values.reserve(keys.size());
+        for (const QByteArray& key : keys) {
+            const qsizetype i = findKey(lines, key);
+            s.values.append(i < 0 ? std::nullopt : std::optional(ValueOf(bytes_, lines[i])));
+        }
+        lines.clear();
+    };
+    LineCursor cursor(bytes_, 0, codec_);
+    Line l;
+    while (cursor.next(l)) {
+        if (l.kind == Kind::Section) {
+            finish();
+            taking = l.nameLength > 0 && seen.insert(bytes_.constData() + l.nameStart, l.nameLength);
+            if (taking)
+                sections.append({bytes_.mid(l.nameStart, l.nameLength), {}});
+        } else if (taking && l.kind == Kind::Key) {
+            lines.append(l);
+        }
+    }
+    finish();
+    return sections;
+}
+
 QByteArray IniDocument::withValues(const QByteArray& section, const QList<Pair>& pairs) const {
     const auto span = findSection(section);
     const bool cp932 = codec_ == TextCodec::Cp932;
