@@ -73,8 +73,9 @@ def link_or_copy(source, target):
 
 
 class Row:
-    """One figure: per-run values (ratios, or MiB over a budget), the target
-    and what the medians were in plain units."""
+    """One figure: per-run values (ratios, MiB over a budget, or milliseconds
+    against a time limit), the target and what the medians were in plain
+    units."""
 
     def __init__(self, figure, floor, values, limit, kind="ratio", detail=""):
         self.figure, self.floor, self.values = figure, floor, values
@@ -85,6 +86,8 @@ class Row:
             statistics.median(self.values) <= self.limit
 
     def target(self):
+        if self.kind == "ms":
+            return f"≤ {self.limit:g} ms"
         return f"≤ {self.limit:g}×" if self.kind == "ratio" else f"≤ {self.limit:g} MiB over"
 
     def spread(self):
@@ -93,6 +96,8 @@ class Row:
         lo, mid, hi = min(self.values), statistics.median(self.values), max(self.values)
         if self.kind == "ratio":
             return f"{lo:.2f} / {mid:.2f} / {hi:.2f}"
+        if self.kind == "ms":
+            return f"{lo:.1f} / {mid:.1f} / {hi:.1f} ms"
         return f"{lo:+.2f} / {mid:+.2f} / {hi:+.2f} MiB"
 
 

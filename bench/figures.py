@@ -10,7 +10,7 @@ import probes, startup  # noqa: E402
 from benchlib import Context, Row, scratch  # noqa: E402
 
 GROUPS = {"startup": startup.figures, "store": probes.store, "lists": probes.lists,
-          "thumbnails": probes.thumbnails, "preview": probes.preview}
+          "thumbnails": probes.thumbnails, "preview": probes.preview, "search": probes.search}
 
 
 def table(title, rows):

@@ -43,14 +43,21 @@ QString FoldForSearchInFull(QStringView text) {
     return folded;
 }
 
-QString FoldForSearch(QStringView text) {
-    QString folded(text.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(folded.data());
+void FoldForSearch(QStringView text, QString& into) {
+    into.resize(text.size());
+    char16_t* out = reinterpret_cast<char16_t*>(into.data());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t f = QuickFold(text[i].unicode());
-        if (f == 0)
-            return FoldForSearchInFull(text);
+        if (f == 0) {
+            into = FoldForSearchInFull(text);
+            return;
+        }
         out[i] = f;
     }
+}
+
+QString FoldForSearch(QStringView text) {
+    QString folded;
+    FoldForSearch(text, folded);
     return folded;
 }

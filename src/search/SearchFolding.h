@@ -9,6 +9,8 @@
 // 1), letter case folded, and katakana taken as hiragana (ドングリ and
 // どんぐり).
 QString FoldForSearch(QStringView text);
+// The same into a buffer the caller keeps, for a caller that folds many texts.
+void FoldForSearch(QStringView text, QString& into);
 
 // The same fold through the general path alone. FoldForSearch gives the
 // same result faster for the characters listings are mostly made of.

@@ -17,7 +17,9 @@ TitleQuery::TitleQuery(const QString& typed, bool alsoContents) : alsoContents_(
 bool TitleQuery::matches(const QString& text) const {
     if (words_.isEmpty() || text.isEmpty())
         return false;
-    const QString folded = FoldForSearch(text);
+    // One buffer a thread: a search folds every title, and item texts too.
+    thread_local QString folded;
+    FoldForSearch(text, folded);
     for (const QString& w : words_)
         if (!folded.contains(w))
             return false;
@@ -71,19 +73,4 @@ FileMatches SearchFile(const QString& folder, const QString& file, const TitleQu
             }
     }
     return result;
-}
-
-int SearchFolder(const QString& folder, const QStringList& files, const TitleQuery& query,
-                 const std::function<void(FileMatches)>& found,
-                 const std::atomic<bool>& cancelled) {
-    int searched = 0;
-    for (const QString& file : files) {
-        if (cancelled.load(std::memory_order_relaxed))
-            break;
-        FileMatches m = SearchFile(folder, file, query);
-        ++searched;
-        if (m.unreadable || !m.matches.isEmpty())
-            found(std::move(m));
-    }
-    return searched;
 }

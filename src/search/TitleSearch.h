@@ -4,8 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
-#include <functional>
 
 // Looking for titles across the description files of the data folder. Every
 // search reads each file once through the profile store and keeps nothing of
@@ -50,10 +48,3 @@ QStringList DescriptionFilesOf(const QString& folder);
 
 // Searches one file of the folder, in one read.
 FileMatches SearchFile(const QString& folder, const QString& file, const TitleQuery& query);
-
-// Searches the files in order and hands each one with a match, or that could
-// not be read, to found as soon as it is done. Stops between files once
-// cancelled is set. Returns the number of files searched.
-int SearchFolder(const QString& folder, const QStringList& files, const TitleQuery& query,
-                 const std::function<void(FileMatches)>& found,
-                 const std::atomic<bool>& cancelled);

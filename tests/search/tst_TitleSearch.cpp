@@ -37,11 +37,13 @@ QStringList Lines(const QList<FileMatches>& found) {
     return lines;
 }
 
+// Every file of the folder, one after the other.
 QList<FileMatches> Search(const QString& folder, const QString& typed, bool contents = false) {
     QList<FileMatches> found;
-    std::atomic<bool> cancelled{false};
-    SearchFolder(folder, DescriptionFilesOf(folder), TitleQuery(typed, contents),
-                 [&](FileMatches m) { found.append(std::move(m)); }, cancelled);
+    const TitleQuery query(typed, contents);
+    for (const QString& file : DescriptionFilesOf(folder))
+        if (FileMatches m = SearchFile(folder, file, query); m.unreadable || !m.matches.isEmpty())
+            found.append(std::move(m));
     return found;
 }
 
@@ -163,15 +165,6 @@ class tst_TitleSearch : public QObject {
         QCOMPARE(Lines(Search(folder, QStringLiteral("帽子"))), QStringList{});
     }
 
-    void cancelledBetweenFiles() {
-        std::atomic<bool> cancelled{true};
-        int calls = 0;
-        QCOMPARE(SearchFolder(folder, DescriptionFilesOf(folder), TitleQuery("どんぐり", false),
-                              [&](FileMatches) { ++calls; }, cancelled),
-                 0);
-        QCOMPARE(calls, 0);
-    }
-
     // Off the user interface thread: a new search drops what the last one
     // had still to deliver.
     void aNewSearchReplacesTheRunningOne() {
@@ -190,6 +183,40 @@ class tst_TitleSearch : public QObject {
         QTest::qWait(50); // nothing of the first search comes later
         QCOMPARE(finished.count(), 1);
         QCOMPARE(found.size(), 1);
+    }
+
+    // Many files on several workers still come in the folder's order.
+    void resultsComeInTheFoldersOrder() {
+        QStringList expected;
+        for (int i = 0; i < 40; ++i) {
+            const QString name = QStringLiteral("f%1.dat").arg(i, 2, 10, QLatin1Char('0'));
+            AddTitle(path(name), QStringLiteral("笛 %1").arg(i));
+            expected << name + QStringLiteral(": 笛 %1").arg(i);
+        }
+        FolderSearch search;
+        QList<FileMatches> found;
+        connect(&search, &FolderSearch::found, this, [&](const FileMatches& m) { found.append(m); });
+        QSignalSpy finished(&search, &FolderSearch::finished);
+        search.start(folder, TitleQuery(QStringLiteral("笛"), false));
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(Lines(found), expected);
+        // Cancelled, a search says nothing more.
+        found.clear();
+        search.start(folder, TitleQuery(QStringLiteral("笛"), false));
+        search.cancel();
+        QVERIFY(!search.running());
+        QVERIFY(!finished.wait(200));
+        QVERIFY(found.isEmpty());
+    }
+
+    void anEmptyFolderFinishesAtOnce() {
+        QTemporaryDir empty;
+        FolderSearch search;
+        QSignalSpy finished(&search, &FolderSearch::finished);
+        search.start(empty.path(), TitleQuery(QStringLiteral("笛"), false));
+        QCOMPARE(finished.count(), 0); // not inside start()
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(finished.first().first().toInt(), 0);
     }
 };
 
