@@ -65,6 +65,7 @@ endif()
 # loaded at the first preview. Only the plugin's entry points are exported.
 add_library(koropotto_preview_parts OBJECT
   output/frmBrowser.cpp
+  output/PhoneView.cpp
   output/PreviewScheme.cpp
   platform/Twips.cpp
 )

@@ -29,6 +29,7 @@ koropotto_test(tst_Output SOURCES output/tst_Output.cpp LIBS ${PREVIEW_LIBS})
 koropotto_test(tst_TextCopy SOURCES editor/tst_TextCopy.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_frmSearch SOURCES finder/tst_frmSearch.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_Preview SOURCES output/tst_Preview.cpp LIBS ${PREVIEW_LIBS})
+koropotto_test(tst_PhoneView SOURCES output/tst_PhoneView.cpp LIBS ${PREVIEW_LIBS})
 koropotto_test(tst_EndToEnd SOURCES output/tst_EndToEnd.cpp LIBS ${PREVIEW_LIBS})
 # The one test of the plugin as the program loads it: from the file beside
 # the executable (and, in install_and_start, from the installed library folder).
