@@ -31,13 +31,18 @@ constexpr int Files = 200, TitlesPerFile = 500;
 // Titles as sellers write them, in full-width and half-width forms.
 QString TitleOf(int n) {
     switch (n % 3) {
-    case 0: return QStringLiteral("◆出品%1 ひょうたん（送料無料）").arg(n);
-    case 1: return QStringLiteral("ｶﾒﾗ 出品%1 ｼﾞｬﾝｸ品").arg(n);
-    default: return QStringLiteral("ＤＯＮＧＵＲＩ 出品%1 カメラバッグ").arg(n);
+    case 0:
+        return QStringLiteral("◆出品%1 ひょうたん（送料無料）").arg(n);
+    case 1:
+        return QStringLiteral("ｶﾒﾗ 出品%1 ｼﾞｬﾝｸ品").arg(n);
+    default:
+        return QStringLiteral("ＤＯＮＧＵＲＩ 出品%1 カメラバッグ").arg(n);
     }
 }
 
-QString FileName(int k) { return QStringLiteral("出品%1.dat").arg(k, 3, 10, QLatin1Char('0')); }
+QString FileName(int k) {
+    return QStringLiteral("出品%1.dat").arg(k, 3, 10, QLatin1Char('0'));
+}
 
 int Make(const QString& dir) {
     const QString done = dir + QStringLiteral("/.complete");
@@ -52,7 +57,8 @@ int Make(const QString& dir) {
             d.Title = TitleOf(n);
             bytes += "[" + Cp932::Encode(d.Title).bytes + "]\r\n";
             for (const IniPair& p : DescriptionPairs(d))
-                bytes += Cp932::Encode(p.first).bytes + "=" + Cp932::Encode(p.second).bytes + "\r\n";
+                bytes +=
+                    Cp932::Encode(p.first).bytes + "=" + Cp932::Encode(p.second).bytes + "\r\n";
         }
         QFile f(dir + u'/' + FileName(k));
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())

@@ -5,8 +5,8 @@
 #include "search/FolderSearch.h"
 
 #include <QBoxLayout>
-#include <QCoreApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>

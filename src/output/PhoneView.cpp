@@ -38,8 +38,7 @@ void PhoneView::LayOut() {
     if (!phone)
         return;
     // CSS pixels are the view's own at a zoom of 1.
-    const int width =
-        std::min(area_.width(), int(std::lround(PhoneWidth * view_->zoomFactor())));
+    const int width = std::min(area_.width(), int(std::lround(PhoneWidth * view_->zoomFactor())));
     backdrop_->setGeometry(area_);
     view_->setGeometry(area_.x() + (area_.width() - width) / 2, area_.y(), width, area_.height());
 }
@@ -49,18 +48,18 @@ void PhoneView::ShowScrollBar() {
     // a desktop one would leave the page 390 pixels less its own width. The
     // style goes in from a world of the program's own, so the page's scripts
     // stay off.
-    static const QString script = QStringLiteral(
-        "(function (phone) {"
-        "  var s = document.getElementById('koropotto-phone-view');"
-        "  if (phone && !s) {"
-        "    s = document.createElement('style');"
-        "    s.id = 'koropotto-phone-view';"
-        "    s.textContent = '::-webkit-scrollbar { display: none }';"
-        "    (document.head || document.documentElement).appendChild(s);"
-        "  } else if (!phone && s) {"
-        "    s.remove();"
-        "  }"
-        "})(%1)");
+    static const QString script =
+        QStringLiteral("(function (phone) {"
+                       "  var s = document.getElementById('koropotto-phone-view');"
+                       "  if (phone && !s) {"
+                       "    s = document.createElement('style');"
+                       "    s.id = 'koropotto-phone-view';"
+                       "    s.textContent = '::-webkit-scrollbar { display: none }';"
+                       "    (document.head || document.documentElement).appendChild(s);"
+                       "  } else if (!phone && s) {"
+                       "    s.remove();"
+                       "  }"
+                       "})(%1)");
     view_->page()->runJavaScript(
         script.arg(chkPhoneView->isChecked() ? QStringLiteral("true") : QStringLiteral("false")),
         QWebEngineScript::ApplicationWorld);

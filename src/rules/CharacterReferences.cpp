@@ -7,6 +7,7 @@ namespace {
 
 constexpr char32_t Replacement = 0xFFFD;
 
+// clang-format off
 // Code points 160 to 255 in order.
 constexpr const char* Latin1Names[] = {
     "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",
@@ -70,6 +71,7 @@ constexpr Named Others[] = {
     {"rfloor", 8971}, {"lang", 0x27E8}, {"rang", 0x27E9}, {"loz", 9674}, {"spades", 9824},
     {"clubs", 9827}, {"hearts", 9829}, {"diams", 9830},
 };
+// clang-format on
 
 struct Tables {
     QHash<QString, char32_t> all;    // with ";"
@@ -101,12 +103,14 @@ const Tables& Names() {
 
 // What browsers make of the numbers 128 to 159, which Windows-1252 used.
 char32_t FromWindows1252(char32_t c) {
+    // clang-format off
     static constexpr char16_t map[32] = {
         0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
         0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
         0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
         0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178,
     };
+    // clang-format on
     return (c >= 0x80 && c <= 0x9F) ? map[c - 0x80] : c;
 }
 

@@ -7,6 +7,7 @@
 namespace {
 
 // Elements that start and end a line of their own.
+// clang-format off
 constexpr const char16_t* BlockElements[] = {
     u"address", u"article", u"aside",  u"blockquote", u"caption", u"center", u"dd",
     u"details", u"dialog",  u"dir",    u"div",        u"dl",      u"dt",     u"fieldset",
@@ -16,6 +17,7 @@ constexpr const char16_t* BlockElements[] = {
     u"section", u"summary", u"table",  u"tbody",      u"tfoot",   u"thead",  u"tr",
     u"ul",      u"xmp",
 };
+// clang-format on
 
 // Elements whose content a browser never shows.
 constexpr const char16_t* HiddenElements[] = {u"script", u"style", u"template", u"title"};

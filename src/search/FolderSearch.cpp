@@ -61,7 +61,8 @@ void FolderSearch::start(const QString& folder, const TitleQuery& query) {
                 // Queued to this object: dropped with it, and dropped by
                 // arrived() when another search has started meanwhile.
                 QMetaObject::invokeMethod(
-                    this, [this, generation, i, m = std::move(m)]() mutable {
+                    this,
+                    [this, generation, i, m = std::move(m)]() mutable {
                         arrived(generation, i, std::move(m));
                     },
                     Qt::QueuedConnection);

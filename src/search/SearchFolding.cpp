@@ -22,14 +22,14 @@ char16_t QuickFold(char16_t c) {
     }
     if (c == 0x3000)
         return u' ';
-    if ((c >= 0x3001 && c <= 0x3029) ||                   // CJK punctuation 、。「」【】
-        (c >= 0x3041 && c <= 0x3096) ||                   // hiragana
-        c == 0x309D || c == 0x309E ||                     // ゝ ゞ
-        (c >= 0x30A1 && c <= 0x30FE) ||                   // katakana, ・ ー ヽ ヾ
-        (c >= 0x4E00 && c <= 0x9FFF) ||                   // kanji
-        c == 0x203B ||                                    // ※
-        (c >= 0x25A0 && c <= 0x25FF) ||                   // ■ ◆ ● ○
-        (c >= 0x2600 && c <= 0x266F))                     // ★ ☆ ♪
+    if ((c >= 0x3001 && c <= 0x3029) || // CJK punctuation 、。「」【】
+        (c >= 0x3041 && c <= 0x3096) || // hiragana
+        c == 0x309D || c == 0x309E ||   // ゝ ゞ
+        (c >= 0x30A1 && c <= 0x30FE) || // katakana, ・ ー ヽ ヾ
+        (c >= 0x4E00 && c <= 0x9FFF) || // kanji
+        c == 0x203B ||                  // ※
+        (c >= 0x25A0 && c <= 0x25FF) || // ■ ◆ ● ○
+        (c >= 0x2600 && c <= 0x266F))   // ★ ☆ ♪
         return KanaAsHiragana(c);
     return 0;
 }

@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-
 // Looking for titles across the description files of the data folder. Every
 // search reads each file once through the profile store and keeps nothing of
 // it afterwards, so a file changed between two searches is searched as it is
