@@ -86,6 +86,12 @@ class tst_TextCopy : public QObject {
         f.w->cmdTextCopy->click();
         f.expect(FakePlatform::Warning, QStringLiteral("内容がありません。"));
         QCOMPARE(f.fake->clipboard, QStringLiteral("(untouched)"));
+        // A clipboard that refuses the text is said, and no count is.
+        SetTextOf(f.w->txtNaiyou[2], QStringLiteral("本文"));
+        f.fake->clipboardFails = true;
+        f.w->cmdTextCopy->click();
+        f.expect(FakePlatform::Warning, QStringLiteral("クリップボードにコピーできませんでした。"));
+        f.expectNothing();
     }
 
     void compactButtonNeedsATitleAndIsNoIndicator() {
