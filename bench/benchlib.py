@@ -74,9 +74,10 @@ def link_or_copy(source, target):
 
 
 class Row:
-    """One figure: per-run values (ratios, or MiB over a budget), the target
-    and what the medians were in plain units; second: (floor, ratios) against
-    a second floor, shown beside the first without a target."""
+    """One figure: per-run values (ratios, MiB over a budget, or milliseconds
+    against a time limit), the target and what the medians were in plain
+    units; second: (floor, ratios) against a second floor, shown beside the
+    first without a target."""
 
     def __init__(self, figure, floor, values, limit, kind="ratio", detail="", second=None):
         self.figure, self.floor, self.values = figure, floor, values

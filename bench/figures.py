@@ -10,7 +10,8 @@ import probes, startup  # noqa: E402
 from benchlib import Context, Row, scratch  # noqa: E402
 
 GROUPS = {"startup": startup.figures, "store": probes.store, "lists": probes.lists,
-          "thumbnails": probes.thumbnails, "site": probes.site, "preview": probes.preview}
+          "thumbnails": probes.thumbnails, "site": probes.site, "preview": probes.preview,
+          "search": probes.search}
 
 
 def table(title, rows):

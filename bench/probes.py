@@ -1,5 +1,5 @@
 """The figures that C++ probes measure: the profile store, the title list,
-thumbnails, the copy made for the site and the preview."""
+thumbnails, the copy made for the site, the preview and the title search."""
 import os
 
 from benchlib import Row, interleaved, med, ratios
@@ -127,3 +127,35 @@ def preview(ctx):
         rows.append(Row(f"{which} preview, click to page loaded", "a bare QWebEngineView",
                         ratios(op, fl), limit, detail=f"{med(op):.1f} / {med(fl):.1f} ms"))
     return rows
+
+
+def search(ctx):
+    folder = ctx.exe("bench", "search-data")  # 200 files, 134 MB: kept between runs
+    probe = ctx.exe("bench", "search_probe")
+    ctx.run([probe, "make", folder])
+    got = by_figure(ctx.run([probe, "measure", folder, str(ctx.runs)]))
+    titles, contents = got["titles"], got["contents"]
+    data = "200 files × 500 titles"
+    names_floor = [r[3] for r in titles]
+
+    def column(rows, i):
+        return [r[i] for r in rows]
+
+    return [
+        Row(f"title search, first results painted: a word in two titles of three ({data})",
+            "a time limit", column(titles, 0), 100, kind="ms",
+            detail=f"{med(column(titles, 0)):.1f} ms"),
+        Row(f"title search, first results painted: a title in the last file only ({data})",
+            "a time limit", column(titles, 2), 100, kind="ms",
+            detail=f"{med(column(titles, 2)):.1f} ms"),
+        Row(f"title search, to its end: 66,666 results listed ({data})",
+            "reading every file, converting its section names (one thread)",
+            ratios(column(titles, 1), names_floor), 3,
+            detail=f"{med(column(titles, 1)):.1f} / {med(names_floor):.1f} ms"),
+        Row(f"title and content search, first results painted ({data})", "a time limit",
+            column(contents, 0), 100, kind="ms", detail=f"{med(column(contents, 0)):.1f} ms"),
+        Row(f"title and content search, to its end: when a word only in the last file shows "
+            f"({data})", "a time limit", column(contents, 1), 100, kind="ms",
+            detail=f"{med(column(contents, 1)):.1f} ms; reading every file "
+                   f"{med(column(contents, 2)):.1f} ms"),
+    ]

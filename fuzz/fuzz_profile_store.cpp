@@ -1,8 +1,9 @@
 // libFuzzer target for whole files read and changed through the profile
-// store: the input is written to a file, every listed section is read, a
-// fixed pair is written and read back, and the section is deleted. Nothing
-// crashes; the written value reads back; every other section reads as it did;
-// the file keeps its encoding (a UTF-8 file stays UTF-8, a BOM stays).
+// store: the input is written to a file, every listed section is read (one
+// by one, and all in one read), a fixed pair is written and read back, and
+// the section is deleted. Nothing crashes; the one read agrees with the
+// others; the written value reads back; every other section reads as it
+// did; the file keeps its encoding (a UTF-8 file stays UTF-8, a BOM stays).
 #include "FuzzChecks.h"
 #include "storage/IniDocument.h"
 #include "storage/ProfileStore.h"
@@ -86,6 +87,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         before.append(GetIniSection(path, names[i]));
         Check(!reachable[i] || before[i].found);
     }
+
+    // One read of every section gives what reading each one gives.
+    const QStringList keys{QStringLiteral("内容01"), QStringLiteral(" K "), QStringLiteral("k")};
+    const ProfileSections all = GetAllSections(path, keys);
+    Check(all.state == ProfileSections::State::Read);
+    Check(all.names == names && all.values.size() == names.size());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        for (qsizetype k = 0; k < keys.size() && reachable[i]; ++k)
+            Check(all.values[i][k] == before[i].value(keys[k]));
 
     QString section = QStringLiteral("新規 s");
     if (!names.isEmpty()) {

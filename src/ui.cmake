@@ -64,8 +64,11 @@ add_library(koropotto_ui STATIC
   editor/frmMain_Load.cpp
   editor/frmMain_Output.cpp
   editor/frmMain_Save.cpp
+  editor/frmMain_Search.cpp
   editor/frmMain_SitePicture.cpp
   editor/frmMain_Unsaved.cpp
+  finder/SearchResults.cpp
+  finder/frmSearch.cpp
   master/frmMst.cpp
   output/BrowserEngine.cpp
   output/EngineDiagnostics.cpp
@@ -91,6 +94,7 @@ endif()
 # loaded at the first preview. Only the plugin's entry points are exported.
 add_library(koropotto_preview_parts OBJECT
   output/frmBrowser.cpp
+  output/PhoneView.cpp
   output/PreviewRequestFilter.cpp
   output/PreviewScheme.cpp
   platform/Twips.cpp

@@ -44,11 +44,14 @@ koropotto_test(tst_SmallScreen SOURCES editor/tst_SmallScreen.cpp LIBS ${UI_LIBS
 set_tests_properties(tst_SmallScreen PROPERTIES ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/fixtures/screens/small.json;LC_ALL=C.UTF-8")
 koropotto_test(tst_Output SOURCES output/tst_Output.cpp LIBS ${PREVIEW_LIBS})
+koropotto_test(tst_TextCopy SOURCES editor/tst_TextCopy.cpp LIBS ${UI_LIBS})
+koropotto_test(tst_frmSearch SOURCES finder/tst_frmSearch.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_Preview SOURCES output/tst_Preview.cpp LIBS ${PREVIEW_LIBS})
 # Under a Japanese locale the engine's own default face is a Mincho one.
 add_test(NAME tst_Preview_Japanese COMMAND tst_Preview pageShowsAGothicFace)
 set_tests_properties(tst_Preview_Japanese PROPERTIES TIMEOUT 300 ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen;LC_ALL=ja_JP.UTF-8;LANG=ja_JP.UTF-8")
+koropotto_test(tst_PhoneView SOURCES output/tst_PhoneView.cpp LIBS ${PREVIEW_LIBS})
 koropotto_test(tst_EndToEnd SOURCES output/tst_EndToEnd.cpp LIBS ${PREVIEW_LIBS})
 # The one test of the plugin as the program loads it: from the file beside
 # the executable (and, in install_and_start, from the installed library folder).

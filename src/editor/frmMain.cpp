@@ -72,6 +72,7 @@ void frmMain::Form_Load() {
     BuildControls();
     ConnectHandlers();
     BuildMenus();
+    BuildSearchMenu();
     SetUpKeyboard();
     fraProc2->setVisible(false);
     txtTitle->setMaxLength(TitleMaxLength);
@@ -151,6 +152,8 @@ void frmMain::BuildControls() {
     cmdTitleCopy2 = button(QStringLiteral("cmdTitleCopy2"));
     cmdNaiyouCopy = button(QStringLiteral("cmdNaiyouCopy"));
     cmdNaiyouCopy2 = button(QStringLiteral("cmdNaiyouCopy2"));
+    cmdTextCopy = button(QStringLiteral("cmdTextCopy"));
+    cmdTextCopy2 = button(QStringLiteral("cmdTextCopy2"));
     cmdEditKoumoku = button(QStringLiteral("cmdEditKoumoku"));
     cmdEnd = button(QStringLiteral("cmdEnd"));
     cmdEnd2 = button(QStringLiteral("cmdEnd2"));
@@ -196,6 +199,8 @@ void frmMain::ConnectHandlers() {
     connect(cmdTitleCopy2, &QPushButton::clicked, this, &frmMain::cmdTitleCopy2_Click);
     connect(cmdNaiyouCopy, &QPushButton::clicked, this, &frmMain::cmdNaiyouCopy_Click);
     connect(cmdNaiyouCopy2, &QPushButton::clicked, this, &frmMain::cmdNaiyouCopy2_Click);
+    connect(cmdTextCopy, &QPushButton::clicked, this, &frmMain::cmdTextCopy_Click);
+    connect(cmdTextCopy2, &QPushButton::clicked, this, &frmMain::cmdTextCopy2_Click);
     connect(cmdEditKoumoku, &QPushButton::clicked, this, &frmMain::cmdEditKoumoku_Click);
     connect(cmdEnd, &QPushButton::clicked, this, &frmMain::cmdEnd_Click);
     connect(cmdEnd2, &QPushButton::clicked, this, &frmMain::cmdEnd_Click);

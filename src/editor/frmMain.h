@@ -7,12 +7,14 @@
 #include <QMainWindow>
 #include <QMargins>
 #include <QPersistentModelIndex>
+#include <QPointer>
 
 #include <array>
 #include <functional>
 
 class ColorSwatch;
 class FileListBox;
+class frmSearch;
 class Frame;
 class GazouSlot;
 class PictureLoader;
@@ -107,6 +109,8 @@ public:
     QPushButton* cmdTitleCopy2;
     QPushButton* cmdNaiyouCopy;
     QPushButton* cmdNaiyouCopy2;
+    QPushButton* cmdTextCopy;
+    QPushButton* cmdTextCopy2;
     QPushButton* cmdEditKoumoku;
     QPushButton* cmdEnd;
     QPushButton* cmdEnd2;
@@ -128,6 +132,8 @@ public:
     QAction* mnuDispTop;
     QAction* mnuMsgInfo;
     QAction* mnuHelpVer;
+    QAction* mnuEditFind;
+    QPointer<frmSearch> Finder; // the search window while it is open
 
 public Q_SLOTS:
     void Form_Activate();
@@ -159,6 +165,13 @@ public Q_SLOTS:
     void cmdTitleCopy2_Click();
     void cmdNaiyouCopy_Click();
     void cmdNaiyouCopy2_Click();
+    void cmdTextCopy_Click();
+    void cmdTextCopy2_Click();
+    void mnuEditFind_Click();
+    // Selects the file in the reference list and the title in the title
+    // list, loading it as a click would; false when the seller keeps the
+    // edits or the file or title is gone.
+    bool OpenFoundTitle(const QString& file, const QString& title);
     void cmdEditKoumoku_Click();
 
 protected:
@@ -173,6 +186,7 @@ private:
     void BuildControls(); // from the layout table
     void ConnectHandlers();
     void BuildMenus();
+    void BuildSearchMenu();
     void SetAccessibleNames();
     void SetOuterSize(int widthTwips, int heightTwips);
     void Notice(const QString& text);
@@ -186,6 +200,7 @@ private:
     void DrawGazou(Slot index, const QString& path, const QImage& thumbnail);
     void PickColor(ColorSwatch* swatch);
     void CopyToClipboard(const QString& text, const QString& firstLine);
+    bool PutOnClipboard(const QString& text);
     bool TitleSelected(const QString& warning);
     void FocusControl(QWidget* w);
     void ScrollRowIntoView(Row r);

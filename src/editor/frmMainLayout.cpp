@@ -13,8 +13,8 @@ constexpr std::array controls{
     ControlSpec{"fraSelTitle",         K::Frame,      nullptr,        60,  2580,  3555,  2895, u"②参照タイトルを選択して下さい"},
     ControlSpec{"fraEdit",             K::Frame,      nullptr,      3720,    60,  7755,  8595, u"③編集して下さい"},
     ControlSpec{"fraRegFile",          K::Frame,      nullptr,        60,  6180,  3555,  2475, u"④登録ファイルを選択して下さい"},
-    ControlSpec{"fraProc",             K::Frame,      nullptr,        60,  8700, 11415,   795, u"⑤処理を実行して下さい"},
-    ControlSpec{"fraProc2",            K::Frame,      nullptr,        60,  5520,  3555,  1875, u"③処理を実行して下さい"},
+    ControlSpec{"fraProc",             K::Frame,      nullptr,        60,  8700, 11415,  1155, u"⑤処理を実行して下さい"},
+    ControlSpec{"fraProc2",            K::Frame,      nullptr,        60,  5520,  3555,  2175, u"③処理を実行して下さい"},
 
     ControlSpec{"filSelFile",          K::FileList,   "fraSelFile",  180,   300,  3255,  1650},
     ControlSpec{"cmdDelFile",          K::Button,     "fraSelFile",  240,  1980,  3195,   375, u"選択しているファイルを削除します"},
@@ -51,23 +51,25 @@ constexpr std::array commandControls{
     //          name                   kind           holder        left   top    width  height caption
     ControlSpec{"cmdAdd",              K::Button,     "fraProc",     240,   240,  1095,   435, u"登　録"},
     ControlSpec{"cmdView",             K::Button,     "fraProc",    1620,   240,  1215,   435, u"プレビュー"},
-    ControlSpec{"fraCopy",             K::CopyFrame,  "fraProc",    2940,   120,  5235,   615, u"クリップボードにコピー"},
+    ControlSpec{"fraCopy",             K::CopyFrame,  "fraProc",    2940,   120,  5235,   975, u"クリップボードにコピー"},
     ControlSpec{"cmdGazou(0)",         K::Button,     "fraCopy",     120,   240,   915,   315, u"画像１"},
     ControlSpec{"cmdGazou(1)",         K::Button,     "fraCopy",    1140,   240,   915,   315, u"画像２"},
     ControlSpec{"cmdGazou(2)",         K::Button,     "fraCopy",    2160,   240,   915,   315, u"画像３"},
     ControlSpec{"cmdTitleCopy",        K::Button,     "fraCopy",    3180,   240,   915,   315, u"タイトル"},
     ControlSpec{"cmdNaiyouCopy",       K::Button,     "fraCopy",    4200,   240,   915,   315, u"内容等"},
+    ControlSpec{"cmdTextCopy",         K::Button,     "fraCopy",    4200,   600,   915,   315, u"テキスト"},
     ControlSpec{"cmdEditKoumoku",      K::Button,     "fraProc",    8280,   240,  1515,   435, u"項目マスタ管理"},
     ControlSpec{"cmdEnd",              K::Button,     "fraProc",   10140,   240,  1095,   435, u"終　了"},
 
     ControlSpec{"cmdView2",            K::Button,     "fraProc2",    240,   240,  3195,   315, u"プレビュー"},
-    ControlSpec{"fraCopy2",            K::CopyFrame,  "fraProc2",    240,   600,  3195,   795, u"クリップボードにコピー"},
+    ControlSpec{"fraCopy2",            K::CopyFrame,  "fraProc2",    240,   600,  3195,  1095, u"クリップボードにコピー"},
     ControlSpec{"cmdGazou2(0)",        K::Button,     "fraCopy2",    120,   180,   915,   255, u"画像１"},
     ControlSpec{"cmdGazou2(1)",        K::Button,     "fraCopy2",   1140,   180,   915,   255, u"画像２"},
     ControlSpec{"cmdGazou2(2)",        K::Button,     "fraCopy2",   2160,   180,   915,   255, u"画像３"},
     ControlSpec{"cmdTitleCopy2",       K::Button,     "fraCopy2",   1140,   480,   915,   255, u"タイトル"},
     ControlSpec{"cmdNaiyouCopy2",      K::Button,     "fraCopy2",   2160,   480,   915,   255, u"内容等"},
-    ControlSpec{"cmdEnd2",             K::Button,     "fraProc2",    240,  1440,  3195,   315, u"終　了"},
+    ControlSpec{"cmdTextCopy2",        K::Button,     "fraCopy2",   2160,   780,   915,   255, u"テキスト"},
+    ControlSpec{"cmdEnd2",             K::Button,     "fraProc2",    240,  1740,  3195,   315, u"終　了"},
 };
 
 constexpr std::array rowControls{

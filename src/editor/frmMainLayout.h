@@ -9,8 +9,9 @@
 namespace frmMainLayout {
 
 // Outer sizes of the two modes, border, caption and menu bar included.
-inline constexpr int FullWidth = 11610, FullHeight = 10275;
-inline constexpr int CompactWidth = 3760, CompactHeight = 8145;
+// Both copy frames are a row taller, for their テキスト button.
+inline constexpr int FullWidth = 11610, FullHeight = 10635;
+inline constexpr int CompactWidth = 3760, CompactHeight = 8445;
 // Caption, menu bar and borders of the window.
 inline constexpr int DecorationWidth = 90, DecorationHeight = 660;
 

@@ -57,6 +57,8 @@ void frmMain::SetAccessibleNames() {
         Name(b, QStringLiteral("タイトルをコピー"));
     for (QPushButton* b : {cmdNaiyouCopy, cmdNaiyouCopy2})
         Name(b, QStringLiteral("内容等をコピー"));
+    for (QPushButton* b : {cmdTextCopy, cmdTextCopy2})
+        Name(b, QStringLiteral("テキストをコピー"));
 
     // The compact panel's indicators: which piece their cyan stands for
     // (SetBackColor says it in their description).

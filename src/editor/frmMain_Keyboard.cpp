@@ -41,10 +41,10 @@ QList<QWidget*> frmMain::TabOrder() const {
     order << filRegFile << cmdMakeFile << cmdAdd << cmdView;
     for (Slot i : Slot::all())
         order << cmdGazou[i];
-    order << cmdTitleCopy << cmdNaiyouCopy << cmdEditKoumoku << cmdEnd << cmdView2;
+    order << cmdTitleCopy << cmdNaiyouCopy << cmdTextCopy << cmdEditKoumoku << cmdEnd << cmdView2;
     for (Slot i : Slot::all())
         order << cmdGazou2[i];
-    order << cmdTitleCopy2 << cmdNaiyouCopy2 << cmdEnd2;
+    order << cmdTitleCopy2 << cmdNaiyouCopy2 << cmdTextCopy2 << cmdEnd2;
     return order;
 }
 

@@ -2,6 +2,7 @@
 #include "editor/frmMain.h"
 #include "rules/HtmlBuilder.h"
 #include "rules/OutputTexts.h"
+#include "rules/PlainText.h"
 #include "rules/SaveWarnings.h"
 #include "storage/PreviewFile.h"
 #include "output/PreviewWindow.h"
@@ -50,12 +51,16 @@ void frmMain::cmdView2_Click() {
         cmdView_Click();
 }
 
+bool frmMain::PutOnClipboard(const QString& text) {
+    if (Platform().setClipboardText(text))
+        return true;
+    Warn(QStringLiteral("クリップボードにコピーできませんでした。"));
+    return false;
+}
+
 void frmMain::CopyToClipboard(const QString& text, const QString& firstLine) {
-    if (!Platform().setClipboardText(text)) {
-        Warn(QStringLiteral("クリップボードにコピーできませんでした。"));
-        return;
-    }
-    Notice(firstLine + CrLf + PasteHelpText());
+    if (PutOnClipboard(text))
+        Notice(firstLine + CrLf + PasteHelpText());
 }
 
 void frmMain::cmdGazou_Click(Slot index) {
@@ -83,6 +88,24 @@ void frmMain::cmdNaiyouCopy_Click() {
                     QStringLiteral("内容をクリップボードにコピーしました。"));
 }
 
+void frmMain::cmdTextCopy_Click() {
+    if (!HasNaiyou())
+        return;
+    const QString text = PlainTextOf(CurrentDescription());
+    if (text.isEmpty()) { // the rows hold nothing but markup that shows nothing
+        Warn(QStringLiteral("内容がありません。"));
+        return;
+    }
+    if (!PutOnClipboard(text))
+        return;
+    const int length = PlainTextLength(text);
+    // Over the limit the seller has to shorten it: a warning, which always shows.
+    if (length > FleaMarketMaxLength)
+        Warn(TextOverLimitWarning(length));
+    else
+        Notice(TextCopiedLine(length) + CrLf + PasteHelpText());
+}
+
 namespace {
 const QString CopyNeedsTitle = QStringLiteral("コピーするタイトルを選択して下さい。");
 }
@@ -100,4 +123,9 @@ void frmMain::cmdTitleCopy2_Click() {
 void frmMain::cmdNaiyouCopy2_Click() {
     if (TitleSelected(CopyNeedsTitle))
         cmdNaiyouCopy_Click();
+}
+
+void frmMain::cmdTextCopy2_Click() {
+    if (TitleSelected(CopyNeedsTitle))
+        cmdTextCopy_Click();
 }

@@ -1,6 +1,7 @@
 #include "frmBrowser.h"
 
 #include "output/BrowserLayout.h"
+#include "output/PhoneView.h"
 #include "rules/PreviewNavigation.h"
 #include "output/PreviewRequestFilter.h"
 #include "output/PreviewScheme.h"
@@ -113,6 +114,8 @@ void frmBrowser::Form_Load(const QString& previewFile, LinkOpener openLink) {
     cmdClose->setAutoDefault(false);
     connect(cmdClose, &QPushButton::clicked, this, &frmBrowser::cmdClose_Click);
 
+    phone_ = new PhoneView(this, brwWebBrowser, cmdClose);
+
     InResize = false;
     Form_Resize();
     brwWebBrowser->load(url);
@@ -136,6 +139,7 @@ void frmBrowser::Form_Resize() {
     const BrowserLayout l = LayBrowser(PxToTwips(width()), PxToTwips(height()), PxToTwips(cmdClose->width()));
     brwWebBrowser->setGeometry(TwipsRect(l.browser.x(), l.browser.y(), l.browser.width(), l.browser.height()));
     cmdClose->move(TwipsToPx(l.buttonLeft), TwipsToPx(l.buttonTop));
+    phone_->LayOut();
     InResize = false;
 }
 

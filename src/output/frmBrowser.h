@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class PhoneView;
 class QPushButton;
 class QWebEngineView;
 
@@ -33,4 +34,5 @@ protected:
 private:
     void Form_Load(const QString& previewFile, LinkOpener openLink);
     void Form_Resize();
+    PhoneView* phone_ = nullptr;
 };

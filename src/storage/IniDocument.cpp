@@ -217,6 +217,21 @@ class HeaderScanner {
     bool cp932_;
 };
 
+quint64 Hash(const char* d, qsizetype n) {
+    quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(n);
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, d + i, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    quint64 w = 0;
+    std::memcpy(&w, d + i, size_t(n - i));
+    h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 29);
+}
+
 // The distinct names met so far, as views into the bytes: an open-addressed
 // table of positions with a cheap hash, since a listing inserts every name of
 // a file that may hold ten thousand.
@@ -247,21 +262,6 @@ class NameSet {
         quint64 hash = 0;
     };
 
-    static quint64 Hash(const char* d, qsizetype n) {
-        quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(n);
-        qsizetype i = 0;
-        for (; i + 8 <= n; i += 8) {
-            quint64 w;
-            std::memcpy(&w, d + i, 8);
-            h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-            h ^= h >> 32;
-        }
-        quint64 w = 0;
-        std::memcpy(&w, d + i, size_t(n - i));
-        h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
-        return h ^ (h >> 29);
-    }
-
     void grow() {
         std::vector<Slot> old(std::max<size_t>(64, slots_.size() * 2));
         old.swap(slots_);
@@ -280,6 +280,35 @@ class NameSet {
 
     std::vector<Slot> slots_;
     qsizetype count_ = 0;
+};
+
+// The keys a caller asks for, found by their exact bytes in one look: a read
+// of every section meets tens of key lines in each of thousands.
+class KeyIndex {
+  public:
+    explicit KeyIndex(const QList<QByteArray>& keys) : keys_(keys) {
+        size_t size = 16;
+        while (size < 2 * size_t(keys.size()))
+            size *= 2;
+        slots_.assign(size, -1);
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            if (find(keys[i].constData(), keys[i].size()) < 0)
+                slots_[slot(keys[i].constData(), keys[i].size())] = int(i);
+    }
+    // The index of the first key with exactly these bytes, or -1.
+    int find(const char* d, qsizetype n) const { return slots_[slot(d, n)]; }
+
+  private:
+    size_t slot(const char* d, qsizetype n) const {
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = size_t(Hash(d, n)) & mask;; i = (i + 1) & mask) {
+            const int k = slots_[i];
+            if (k < 0 || (keys_[k].size() == n && std::memcmp(keys_[k].constData(), d, size_t(n)) == 0))
+                return i;
+        }
+    }
+    const QList<QByteArray>& keys_;
+    std::vector<int> slots_;
 };
 
 QByteArray ValueOf(const QByteArray& bytes, const Line& l) {
@@ -392,6 +421,47 @@ std::optional<QList<IniDocument::Pair>> IniDocument::sectionPairs(const QByteArr
         pairs.append({std::move(k), ValueOf(bytes_, l)});
     }
     return pairs;
+}
+
+QList<IniDocument::KeyedSection>
+IniDocument::sectionsWithValues(const QList<QByteArray>& keys) const {
+    QList<KeyedSection> sections;
+    NameSet seen;
+    const KeyIndex index(keys);
+    QList<Line> lines; // the key lines of the section being read
+    bool taking = false;
+    auto finish = [&] {
+        if (!taking)
+            return;
+        KeyedSection& s = sections.last();
+        s.values.resize(keys.size());
+        // Exact names first, each the first of its kind; the loose match
+        // only for a key no line holds exactly.
+        for (const Line& l : lines) {
+            const int k = index.find(bytes_.constData() + l.nameStart, l.nameLength);
+            if (k >= 0 && !s.values[k])
+                s.values[k] = ValueOf(bytes_, l);
+        }
+        for (qsizetype k = 0; k < keys.size(); ++k)
+            if (!s.values[k])
+                if (const qsizetype i = findKey(lines, keys[k]); i >= 0)
+                    s.values[k] = ValueOf(bytes_, lines[i]);
+        lines.clear();
+    };
+    LineCursor cursor(bytes_, 0, codec_);
+    Line l;
+    while (cursor.next(l)) {
+        if (l.kind == Kind::Section) {
+            finish();
+            taking = l.nameLength > 0 && seen.insert(bytes_.constData() + l.nameStart, l.nameLength);
+            if (taking)
+                sections.append({bytes_.mid(l.nameStart, l.nameLength), {}});
+        } else if (taking && l.kind == Kind::Key) {
+            lines.append(l);
+        }
+    }
+    finish();
+    return sections;
 }
 
 QByteArray IniDocument::withValues(const QByteArray& section, const QList<Pair>& pairs) const {

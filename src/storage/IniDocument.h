@@ -54,6 +54,16 @@ public:
     // the first of duplicates), or nullopt when the section is missing.
     std::optional<QList<Pair>> sectionPairs(const QByteArray& section) const;
 
+    // Every distinct section name in file order, with the values of the keys
+    // asked for (nullopt where missing), in one pass over the bytes. Each name
+    // and key resolves as sectionPairs and value resolve it: a name stored
+    // more than once gives its first section.
+    struct KeyedSection {
+        QByteArray name;
+        QList<std::optional<QByteArray>> values; // one per key asked for
+    };
+    QList<KeyedSection> sectionsWithValues(const QList<QByteArray>& keys) const;
+
     // Sets every pair in one pass: an existing key keeps its line and its text
     // before "=", a new key goes after the last key of its section, a new
     // section after the last line of the file. Returns the new bytes.

@@ -234,3 +234,42 @@ int GetSectionNames(QStringList& names, const QString& file) {
     names = std::move(found);
     return int(names.size());
 }
+
+ProfileSections GetAllSections(const QString& file, const QStringList& keys) {
+    ProfileSections result;
+    RegularFileRead f = ReadRegularFile(file);
+    if (f.state == RegularFileRead::State::Missing)
+        return result;
+    if (f.state == RegularFileRead::State::Unreadable) {
+        result.state = ProfileSections::State::Unreadable;
+        result.why = f.why;
+        return result;
+    }
+    result.state = ProfileSections::State::Read;
+    const FileText text(f.bytes);
+    const TextCodec codec = text.codec();
+    const IniDocument doc(text.body(), codec);
+    if (keys.isEmpty()) {
+        result.names = doc.sectionNames();
+        return result;
+    }
+    QList<QByteArray> encoded;
+    QList<bool> usable;
+    for (const QString& k : keys) {
+        const auto e = EncodedName(codec, k);
+        encoded.append(e.value_or(QByteArray()));
+        usable.append(e.has_value());
+    }
+    const QList<IniDocument::KeyedSection> sections = doc.sectionsWithValues(encoded);
+    result.names.reserve(sections.size());
+    result.values.reserve(sections.size());
+    for (const IniDocument::KeyedSection& s : sections) {
+        result.names.append(DecodeText(codec, s.name));
+        QStringList values;
+        values.reserve(keys.size());
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            values.append(usable[i] && s.values[i] ? DecodeText(codec, *s.values[i]) : QString());
+        result.values.append(std::move(values));
+    }
+    return result;
+}

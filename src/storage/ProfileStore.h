@@ -47,3 +47,16 @@ StoreResult DeleteSection(const QString& file, const QString& section);
 // with none, returns 0 and leaves names as it was. A name is listed without
 // spaces and TABs at its ends, and once when several stored names list alike.
 int GetSectionNames(QStringList& names, const QString& file);
+
+// Every section of a file in one read, for a caller that looks through all of
+// them: the names as GetSectionNames lists them and, for each, the values of
+// the keys asked for as GetIniSection would give them (empty when missing).
+// A file that exists but cannot be read says so, with the reason.
+struct ProfileSections {
+    enum class State { Missing, Read, Unreadable };
+    State state = State::Missing;
+    QString why; // Unreadable
+    QStringList names;
+    QList<QStringList> values; // with keys: one list a name, one value a key
+};
+ProfileSections GetAllSections(const QString& file, const QStringList& keys = {});

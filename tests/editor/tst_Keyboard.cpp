@@ -72,13 +72,14 @@ private Q_SLOTS:
                                        "lblWakuBackColor"},
                                       {"filRegFile", "cmdMakeFile", "cmdAdd", "cmdView",
                                        "cmdGazou(0)", "cmdGazou(1)", "cmdGazou(2)", "cmdTitleCopy",
-                                       "cmdNaiyouCopy", "cmdEditKoumoku", "cmdEnd", "filSelFile"},
+                                       "cmdNaiyouCopy", "cmdTextCopy", "cmdEditKoumoku", "cmdEnd",
+                                       "filSelFile"},
                                       true);
         QTest::newRow("compact") << true
                                  << Rows({"filSelFile", "cmdDelFile", "lstTitle", "cmdDelTitle"},
                                          {"cmdView2", "cmdGazou2(0)", "cmdGazou2(1)",
                                           "cmdGazou2(2)", "cmdTitleCopy2", "cmdNaiyouCopy2",
-                                          "cmdEnd2", "filSelFile"},
+                                          "cmdTextCopy2", "cmdEnd2", "filSelFile"},
                                          false);
     }
     void tabFollowsTheOrderOfWork() {

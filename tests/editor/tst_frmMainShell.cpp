@@ -25,8 +25,8 @@ class tst_frmMainShell : public QObject {
         QTest::newRow("fraSelTitle") << "fraSelTitle" << QRect(60, 2580, 3555, 2895);
         QTest::newRow("fraEdit") << "fraEdit" << QRect(3720, 60, 7755, 8595);
         QTest::newRow("fraRegFile") << "fraRegFile" << QRect(60, 6180, 3555, 2475);
-        QTest::newRow("fraProc") << "fraProc" << QRect(60, 8700, 11415, 795);
-        QTest::newRow("fraProc2") << "fraProc2" << QRect(60, 5520, 3555, 1875);
+        QTest::newRow("fraProc") << "fraProc" << QRect(60, 8700, 11415, 1155);
+        QTest::newRow("fraProc2") << "fraProc2" << QRect(60, 5520, 3555, 2175);
         QTest::newRow("txtTitle") << "txtTitle" << QRect(780, 300, 5175, 285);
         QTest::newRow("picGazou(2)") << "picGazou(2)" << QRect(5700, 840, 1755, 1755);
         QTest::newRow("cboWakuHaba") << "cboWakuHaba" << QRect(1140, 3180, 675, 315);
@@ -35,7 +35,13 @@ class tst_frmMainShell : public QObject {
         QTest::newRow("txtNaiyou(5)") << "txtNaiyou(5)" << QRect(615, 3840, 6555, 525);
         QTest::newRow("lblNaiyouColor(2)") << "lblNaiyouColor(2)" << QRect(6180, 1020, 675, 315);
         QTest::newRow("cmdEnd") << "cmdEnd" << QRect(10140, 240, 1095, 435);
+        QTest::newRow("fraCopy") << "fraCopy" << QRect(2940, 120, 5235, 975);
+        QTest::newRow("cmdNaiyouCopy") << "cmdNaiyouCopy" << QRect(4200, 240, 915, 315);
+        QTest::newRow("cmdTextCopy") << "cmdTextCopy" << QRect(4200, 600, 915, 315);
         QTest::newRow("cmdNaiyouCopy2") << "cmdNaiyouCopy2" << QRect(2160, 480, 915, 255);
+        QTest::newRow("fraCopy2") << "fraCopy2" << QRect(240, 600, 3195, 1095);
+        QTest::newRow("cmdTextCopy2") << "cmdTextCopy2" << QRect(2160, 780, 915, 255);
+        QTest::newRow("cmdEnd2") << "cmdEnd2" << QRect(240, 1740, 3195, 315);
     }
     void layoutFollowsTheTwipsTables() {
         QFETCH(QString, name);
@@ -47,7 +53,7 @@ class tst_frmMainShell : public QObject {
 
     void firstActivationFillsTheEditor() {
         QCOMPARE(f.w->windowTitle(), QStringLiteral("ころぽっと"));
-        QCOMPARE(f.w->centralWidget()->size(), QSize(TwipsToPx(11520), TwipsToPx(9615)));
+        QCOMPARE(f.w->centralWidget()->size(), QSize(TwipsToPx(11520), TwipsToPx(9975)));
         QStringList habas;
         for (int i = 0; i < f.w->cboWakuHaba->count(); ++i)
             habas.append(f.w->cboWakuHaba->itemText(i));
@@ -115,7 +121,7 @@ class tst_frmMainShell : public QObject {
     void compactModeSwitchesPanels() {
         f.w->mnuDispEditHide->trigger();
         QVERIFY(f.w->mnuDispEditHide->isChecked());
-        QCOMPARE(f.w->centralWidget()->size(), QSize(TwipsToPx(3760 - 90), TwipsToPx(8145 - 660)));
+        QCOMPARE(f.w->centralWidget()->size(), QSize(TwipsToPx(3760 - 90), TwipsToPx(8445 - 660)));
         QVERIFY(!f.w->fraEdit->isVisible());
         QVERIFY(!f.w->fraRegFile->isVisible());
         QVERIFY(!f.w->fraProc->isVisible());
@@ -123,7 +129,7 @@ class tst_frmMainShell : public QObject {
         QVERIFY(f.w->fraSelTitle->isVisible());
         const QPoint where = f.w->pos();
         f.w->mnuDispEditHide->trigger();
-        QCOMPARE(f.w->centralWidget()->size(), QSize(TwipsToPx(11520), TwipsToPx(9615)));
+        QCOMPARE(f.w->centralWidget()->size(), QSize(TwipsToPx(11520), TwipsToPx(9975)));
         QVERIFY(f.w->fraEdit->isVisible());
         QVERIFY(!f.w->fraProc2->isVisible());
         QCOMPARE(f.w->pos(), where);

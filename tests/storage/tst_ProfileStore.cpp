@@ -12,6 +12,7 @@
 #include <csignal>
 #include <iconv.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 // The conversion as iconv alone makes it, a refused or cut-off byte turned
 // into one U+FFFD: what the store's decoder must give for any bytes.
@@ -514,6 +515,42 @@ private Q_SLOTS:
         WriteAll(path(), before);
         QVERIFY(DeleteSection(path(), section));
         QCOMPARE(ReadAll(path()), after);
+    }
+
+    // One read of every section gives what a read of each would give: the
+    // first of twice-stored names and keys, keys matched loosely.
+    void allSectionsInOneRead_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("code page 932") << Sjis("5b8ab4815d5d0d0a6b3d310d0a4b3d320d0a5b625d0d0a6b3d330d0a"
+                                               "5b8ab4815d5d0d0a6b3d340d0a5b425d0d0a4b3d350d0a206b203d36");
+        QTest::newRow("UTF-8, LF only") << QStringLiteral("[甲]\nk=1\nK=2\n[b]\nk=3\n[甲]\nk=4\n[B]\nK=5\n")
+                                               .toUtf8();
+    }
+    void allSectionsInOneRead() {
+        QFETCH(QByteArray, bytes);
+        WriteAll(path(), bytes);
+        const QStringList keys{"k", "K", "missing"};
+        const ProfileSections all = GetAllSections(path(), keys);
+        QCOMPARE(all.state, ProfileSections::State::Read);
+        QStringList names;
+        QCOMPARE(GetSectionNames(names, path()), 3);
+        QCOMPARE(all.names, names);
+        QCOMPARE(all.values.size(), names.size());
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const IniSection one = GetIniSection(path(), names[i]);
+            QStringList expected;
+            for (const QString& k : keys)
+                expected << one.value(k);
+            QCOMPARE(all.values[i], expected);
+        }
+        QCOMPARE(GetAllSections(path()).names, names);
+        QVERIFY(GetAllSections(path()).values.isEmpty());
+
+        QCOMPARE(GetAllSections(path("none.dat")).state, ProfileSections::State::Missing);
+        QVERIFY(mkfifo(QFile::encodeName(path("fifo.dat")).constData(), 0600) == 0);
+        const ProfileSections fifo = GetAllSections(path("fifo.dat"), keys);
+        QCOMPARE(fifo.state, ProfileSections::State::Unreadable);
+        QVERIFY(!fifo.why.isEmpty());
     }
 
     void unrepresentableTextIsRefused() {

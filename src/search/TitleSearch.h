@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Looking for titles across the description files of the data folder. Every
+// search reads each file once through the profile store and keeps nothing of
+// it afterwards, so a file changed between two searches is searched as it is
+// now.
+
+// What the seller typed. Blanks separate words, and a text matches when it
+// holds every word; texts and words compare folded (SearchFolding.h).
+class TitleQuery {
+  public:
+    TitleQuery() = default;
+    TitleQuery(const QString& typed, bool alsoContents);
+
+    bool isEmpty() const { return words_.isEmpty(); }
+    bool alsoContents() const { return alsoContents_; }
+    bool matches(const QString& text) const;
+
+  private:
+    QStringList words_; // folded
+    bool alsoContents_ = false;
+};
+
+struct TitleMatch {
+    QString title;
+    // Where the words were found: 0 the title, else the row (1 to 9) whose
+    // item name or content holds them.
+    int row = 0;
+    bool inContent = false;
+};
+
+// The outcome for one file.
+struct FileMatches {
+    QString file; // its name in the folder
+    bool unreadable = false;
+    QString why;
+    QList<TitleMatch> matches; // in the file's order
+};
+
+// The description files of the folder, as the file lists show them: "*.dat"
+// in any letter case, regular files only, sorted by name.
+QStringList DescriptionFilesOf(const QString& folder);
+
+// Searches one file of the folder, in one read.
+FileMatches SearchFile(const QString& folder, const QString& file, const TitleQuery& query);
