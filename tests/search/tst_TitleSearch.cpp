@@ -150,7 +150,7 @@ class tst_TitleSearch : public QObject {
         QCOMPARE(SearchAsOrdinaryUser(folder, QStringLiteral("どんぐり")),
                  (QStringList{"UPPER.DAT: ドングリの帽子", "utf8.dat: どんぐりﾄﾞﾝｸﾞﾘ",
                               "サンプル.dat: ◆どんぐり５個セット（送料無料）",
-                              "秘密.dat: (Permission denied)"}));
+                              "秘密.dat: (許可がありません)"}));
     }
 
     // Every search reads the files as they are now.
