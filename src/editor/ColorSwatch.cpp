@@ -16,10 +16,13 @@ ColorSwatch::ColorSwatch(QWidget* parent) : QLabel(parent) {
 }
 
 void ColorSwatch::setColor(ColorValue value) {
+    const bool changed = value != value_;
     value_ = value;
     QPalette p = palette();
     p.setColor(QPalette::Window, ToQColor(value));
     setPalette(p);
+    if (changed)
+        Q_EMIT Changed();
 }
 
 void ColorSwatch::mouseReleaseEvent(QMouseEvent* e) {

@@ -15,6 +15,7 @@ public:
 
 Q_SIGNALS:
     void Click();
+    void Changed(); // the value changed
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;

@@ -10,25 +10,33 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class ColorSwatch;
 class FileListBox;
 class Frame;
 class GazouSlot;
 class PictureLoader;
+class UndoHistory;
+struct HistoryEntry;
+struct RegularFileRead;
 struct Thumbnail;
+enum class ChangeKind : quint8;
 class QAction;
 class QComboBox;
 class QDialog;
 class QImage;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QMoveEvent;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QScrollBar;
+class QTimer;
 class QWheelEvent;
 class QWidget;
 
@@ -80,6 +88,14 @@ public:
     BySlot<QString> GazouFile;
     // The description as last loaded or saved; see HasUnsavedEdits.
     Description KeptDescription;
+    // Where that description is stored: the file and title last loaded or
+    // saved; both empty for a fresh one. The window's title names them.
+    QString LoadedFile;
+    QString LoadedTitle;
+    // The path a right click took out of each slot, brought back by a
+    // second right click (or Ctrl+Z on the slot) until another picture is
+    // chosen or another description is shown.
+    BySlot<QString> ClearedGazou;
 
     // Controls, named as their objectName says; arrays are indexed as the
     // rows (1 to 9) and slots (0 to 2) are.
@@ -125,6 +141,10 @@ public:
     QAction* mnuDispTop;
     QAction* mnuMsgInfo;
     QAction* mnuHelpVer;
+    QAction* mnuEditUndo;
+    QAction* mnuEditRedo;
+    QAction* mnuEditNew;
+    QAction* mnuDispDataFolder;
 
 public Q_SLOTS:
     void Form_Activate();
@@ -157,6 +177,11 @@ public Q_SLOTS:
     void cmdNaiyouCopy_Click();
     void cmdNaiyouCopy2_Click();
     void cmdEditKoumoku_Click();
+
+    void mnuEditUndo_Click();
+    void mnuEditRedo_Click();
+    void mnuEditNew_Click();
+    void mnuDispDataFolder_Click();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -201,12 +226,32 @@ private:
     QString ReferencePath() const;
     QString RegistrationPath() const;
     void KeepAsSaved();
+    void FollowStoredDescription(const QString& changedFile, bool stepTaken);
     bool ConfirmDiscard();
     bool ConfirmClose();
     // The title-list entry whose selection was last accepted; invalid when
     // none was, or when the list has been refilled since.
     QPersistentModelIndex AcceptedTitle;
     PictureLoader* Pictures;
+
+    // The 編集 menu and the history behind it.
+    QMenu* BuildEditMenu();
+    void UpdateHistoryMenu();
+    void TakeHistoryStep(bool undo);
+    void ShowHistoryChange(const HistoryEntry& e);
+    void RecordChange(ChangeKind kind, const QString& name, const QString& fileName,
+                      const RegularFileRead& before);
+    void KeepUndoKeysInTextBoxes();
+    bool TextBoxKeepsKey(QKeyEvent* e);
+    std::unique_ptr<UndoHistory> History_;
+    // The window's title: where the description is stored, and whether it
+    // has edits not yet saved.
+    void WatchEdits();
+    void ScheduleCaption();
+    void UpdateCaption();
+    QTimer* captionTimer_ = nullptr;
+    void RestoreGazou(Slot index);
+    void SetClearedGazou(Slot index, const QString& path);
 };
 
 // Sets the background of a graphical button; the value stays readable in the

@@ -5,7 +5,10 @@
 #include "platform/FileListBox.h"
 #include "platform/ListBox.h"
 #include "platform/Platform.h"
+#include "history/HistoryStep.h"
 #include "storage/ProfileStore.h"
+#include "storage/RegularFile.h"
+#include "storage/TrashFile.h"
 #include "shared/TextProcs.h"
 
 #include <QDir>
@@ -53,9 +56,14 @@ void frmMain::cmdDelFile_Click() {
     if (name.isEmpty()) {
         Warn(QStringLiteral("削除するファイルを選択して下さい。"));
     } else if (Platform().question(this, QStringLiteral("このファイルを削除しても宜しいですか？"))) {
-        if (!QFile::remove(App.DataPath + u'/' + name)) {
+        // Into the desktop's trash, and into the history, which can undo it.
+        const QString path = App.DataPath + u'/' + name;
+        const RegularFileRead before = ReadRegularFile(path);
+        if (!MoveFileToTrash(path)) {
             Warn(QStringLiteral("ファイルを削除できませんでした。"));
         } else {
+            RecordChange(ChangeKind::DeleteFile, name, name, before);
+            FollowStoredDescription(name, false);
             filSelFile->refresh();
             lstTitle->clear();
             filRegFile->showSameAs(*filSelFile);
@@ -70,9 +78,13 @@ void frmMain::cmdDelTitle_Click() {
     if (title.isEmpty()) {
         Warn(QStringLiteral("削除するタイトルを選択して下さい。"));
     } else if (Platform().question(this, QStringLiteral("このタイトルを削除しても宜しいですか？"))) {
+        const QString file = filSelFile->selectedName();
+        const RegularFileRead before = ReadRegularFile(ReferencePath());
         if (!DeleteSection(ReferencePath(), title)) {
             Warn(QStringLiteral("タイトルを削除できませんでした。"));
         } else {
+            RecordChange(ChangeKind::DeleteTitle, title, file, before);
+            FollowStoredDescription(file, false);
             filSelFile_Click();
             Notice(QStringLiteral("削除しました。"));
         }

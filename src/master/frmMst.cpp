@@ -88,6 +88,14 @@ void frmMst::Form_Activate() {
     const MasterSlots slots = ReadMasterSlots(masterFile_);
     for (NameSlot n : NameSlot::all())
         txtKoumoku[n]->setText(slots[n]);
+    shown_ = slots;
+}
+
+bool frmMst::Edited() const {
+    for (NameSlot n : NameSlot::all())
+        if (txtKoumoku[n]->text() != shown_[n])
+            return true;
+    return false;
 }
 
 void frmMst::cmdReg_Click() {
@@ -122,7 +130,8 @@ void frmMst::reject() {
 }
 
 void frmMst::closeEvent(QCloseEvent* e) {
-    if (!Registered &&
+    // Only edits that closing would throw away are worth a question.
+    if (!Registered && Edited() &&
         !Platform().question(this,
                              QStringLiteral("登録しないで元の画面に戻りますが、宜しいですか？"))) {
         txtKoumoku[1]->setFocus(Qt::OtherFocusReason);

@@ -97,7 +97,7 @@ bool FakePlatform::setClipboardText(const QString& text) {
 
 bool FakePlatform::openUrl(const QUrl& url) {
     openedUrls.append(url);
-    return true;
+    return !openUrlFails;
 }
 
 void FakePlatform::setTopMost(QWidget* window, bool onTop) { topMostCalls.append({window, onTop}); }

@@ -44,6 +44,7 @@ public:
     bool clipboardFails = false;
     bool useRealClipboard = false;
     QList<QUrl> openedUrls;
+    bool openUrlFails = false; // as when no program opens the address
     QList<QPair<QWidget*, bool>> topMostCalls;
 
     void warning(QWidget* parent, const QString& text, const QString& caption) override;
