@@ -42,6 +42,7 @@ add_library(koropotto_ui STATIC
   editor/frmMain_Edit.cpp
   editor/frmMain_Fit.cpp
   editor/frmMain_Gazou.cpp
+  editor/frmMain_GazouRestore.cpp
   editor/frmMain_History.cpp
   editor/frmMain_Keyboard.cpp
   editor/frmMain_Lists.cpp

@@ -250,7 +250,9 @@ private:
     void ScheduleCaption();
     void UpdateCaption();
     QTimer* captionTimer_ = nullptr;
+    void ClearOrRestoreGazou(Slot index);
     void RestoreGazou(Slot index);
+    void GazouChosen(Slot index);
     void SetClearedGazou(Slot index, const QString& path);
 };
 

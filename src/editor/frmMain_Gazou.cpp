@@ -42,42 +42,16 @@ void frmMain::picGazou_MouseUp(Slot index, int button) {
             return;
         ChooseGazou(index, file);
     } else if (button == 2) {
-        // A second right click brings back what the first took out.
-        if (GazouFile[index].isEmpty() && !ClearedGazou[index].isEmpty()) {
-            RestoreGazou(index);
-        } else {
-            const QString was = GazouFile[index];
-            ClearGazou(index);
-            if (!was.isEmpty())
-                SetClearedGazou(index, was);
-        }
-        ScheduleCaption();
+        ClearOrRestoreGazou(index);
     }
-}
-
-void frmMain::SetClearedGazou(Slot index, const QString& path) {
-    ClearedGazou[index] = path;
-    picGazou[index]->setCanRestore(!path.isEmpty());
-}
-
-void frmMain::RestoreGazou(Slot index) {
-    const QString path = ClearedGazou[index];
-    if (path.isEmpty() || !GazouFile[index].isEmpty())
-        return;
-    SetClearedGazou(index, QString());
-    // Shown as a path read from a file is: kept whatever the file is now.
-    ShowStoredGazou(index, path);
-    ScheduleCaption();
 }
 
 // The seller's choice, from the dialog or dropped on the slot.
 void frmMain::ChooseGazou(Slot index, const QString& path) {
-    if (!ShowGazou(index, path)) {
+    if (!ShowGazou(index, path))
         Warn(QStringLiteral("画像を読み込めませんでした。"));
-        return;
-    }
-    SetClearedGazou(index, QString()); // another picture: the old one is gone for good
-    ScheduleCaption();
+    else
+        GazouChosen(index);
 }
 
 // The read of a picture for a slot, as it is shown there; it may run on

@@ -1,16 +1,26 @@
 #include "HistoryStep.h"
 
-#include <QBuffer>
+#include <QCryptographicHash>
 #include <QDataStream>
+#include <QIODevice>
 #include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
 constexpr quint32 Magic = 0x4b505548; // "KPUH"
 constexpr quint16 Format = 1;
 constexpr auto StreamVersion = QDataStream::Qt_6_4;
+constexpr auto DigestKind = QCryptographicHash::Blake2b_256;
+constexpr int DigestSize = 32;
 // Fast, and still a third to a fifth of an INI file's size.
 constexpr int CompressionLevel = 1;
+
+QByteArray Digest(QByteArrayView bytes) {
+    return QCryptographicHash::hash(bytes, DigestKind);
+}
 
 bool KnownKind(quint8 k) {
     return k >= quint8(ChangeKind::Register) && k <= quint8(ChangeKind::SaveMaster);
@@ -22,28 +32,40 @@ bool PlainFileName(const QString& name) {
            !name.contains(u'\\') && !name.contains(QChar(0));
 }
 
-void WriteBytes(QDataStream& out, const FileBytes& f) {
-    out << quint8(f.exists) << quint64(f.bytes.size())
-        << (f.exists ? qCompress(f.bytes, CompressionLevel) : QByteArray());
+qint64 CommonPrefix(const QByteArray& a, const QByteArray& b) {
+    const qint64 n = std::min(a.size(), b.size());
+    constexpr qint64 Block = 4096;
+    qint64 p = 0;
+    while (p + Block <= n && std::memcmp(a.constData() + p, b.constData() + p, Block) == 0)
+        p += Block;
+    while (p < n && a[p] == b[p])
+        ++p;
+    return p;
 }
 
-bool ReadBytes(QDataStream& in, FileBytes& f) {
-    quint8 exists = 0;
+qint64 CommonSuffix(const QByteArray& a, const QByteArray& b, qint64 prefix) {
+    const qint64 n = std::min(a.size(), b.size()) - prefix;
+    qint64 s = 0;
+    while (s < n && a[a.size() - 1 - s] == b[b.size() - 1 - s])
+        ++s;
+    return s;
+}
+
+void WritePart(QDataStream& out, const QByteArray& part) {
+    out << quint64(part.size()) << qCompress(part, CompressionLevel);
+}
+
+bool ReadPart(QDataStream& in, QByteArray& part) {
     quint64 size = 0;
     QByteArray packed;
-    in >> exists >> size >> packed;
-    if (in.status() != QDataStream::Ok || exists > 1)
-        return false;
-    f.exists = exists == 1;
-    if (!f.exists)
-        return size == 0 && packed.isEmpty();
-    // qCompress puts the size first; a damaged one must not make the
-    // decoder ask for gigabytes. zlib checks the rest of its stream.
-    if (size > 0xffffffffu || packed.size() < 4 ||
+    in >> size >> packed;
+    // qCompress puts the size first; a damaged one must not make the decoder
+    // ask for gigabytes.
+    if (in.status() != QDataStream::Ok || size > 0xffffffffu || packed.size() < 4 ||
         qFromBigEndian<quint32>(packed.constData()) != size)
         return false;
-    f.bytes = size == 0 ? QByteArray() : qUncompress(packed);
-    return quint64(f.bytes.size()) == size;
+    part = size == 0 ? QByteArray() : qUncompress(packed);
+    return quint64(part.size()) == size;
 }
 
 bool ReadEntry(QDataStream& in, HistoryEntry& e) {
@@ -60,25 +82,83 @@ bool ReadEntry(QDataStream& in, HistoryEntry& e) {
 
 } // namespace
 
+HistoryStep MakeStep(const HistoryEntry& entry, const FileBytes& before, const FileBytes& after) {
+    HistoryStep s;
+    s.entry = entry;
+    s.beforeExists = before.exists;
+    s.afterExists = after.exists;
+    if (before.exists && after.exists) {
+        s.prefix = CommonPrefix(before.bytes, after.bytes);
+        s.suffix = CommonSuffix(before.bytes, after.bytes, s.prefix);
+    }
+    const auto part = [&s](const FileBytes& f) {
+        return f.exists ? f.bytes.mid(s.prefix, f.bytes.size() - s.prefix - s.suffix) : QByteArray();
+    };
+    s.beforePart = part(before);
+    s.afterPart = part(after);
+    s.beforeDigest = before.exists ? Digest(before.bytes) : QByteArray();
+    s.afterDigest = after.exists ? Digest(after.bytes) : QByteArray();
+    return s;
+}
+
+std::optional<FileBytes> Across(const HistoryStep& step, const FileBytes& now, bool undo) {
+    const bool fromExists = undo ? step.afterExists : step.beforeExists;
+    const QByteArray& fromDigest = undo ? step.afterDigest : step.beforeDigest;
+    if (now.exists != fromExists || (now.exists && Digest(now.bytes) != fromDigest))
+        return std::nullopt;
+    FileBytes other;
+    other.exists = undo ? step.beforeExists : step.afterExists;
+    if (!other.exists)
+        return other;
+    const QByteArray& part = undo ? step.beforePart : step.afterPart;
+    if (!now.exists) {
+        other.bytes = part;
+    } else {
+        if (step.prefix + step.suffix > now.bytes.size())
+            return std::nullopt;
+        other.bytes = now.bytes.left(step.prefix) + part + now.bytes.right(step.suffix);
+    }
+    // The file made must be the one the step saw, to the last byte.
+    if (Digest(other.bytes) != (undo ? step.beforeDigest : step.afterDigest))
+        return std::nullopt;
+    return other;
+}
+
 QByteArray EncodeStep(const HistoryStep& step) {
     QByteArray data;
     QDataStream out(&data, QIODevice::WriteOnly);
     out.setVersion(StreamVersion);
     const HistoryEntry& e = step.entry;
     out << Magic << Format << quint8(e.kind) << e.name << e.fileName << e.when;
-    WriteBytes(out, step.before);
-    WriteBytes(out, step.after);
-    return data;
+    out << quint8(step.beforeExists) << quint8(step.afterExists) << step.prefix << step.suffix;
+    WritePart(out, step.beforePart);
+    WritePart(out, step.afterPart);
+    out << step.beforeDigest << step.afterDigest;
+    return data + Digest(data);
 }
 
 std::optional<HistoryStep> DecodeStep(const QByteArray& data) {
-    QDataStream in(data);
-    in.setVersion(StreamVersion);
-    HistoryStep step;
-    if (!ReadEntry(in, step.entry) || !ReadBytes(in, step.before) || !ReadBytes(in, step.after) ||
-        !in.atEnd())
+    if (data.size() < DigestSize)
         return std::nullopt;
-    return step;
+    const QByteArray body = data.first(data.size() - DigestSize);
+    if (Digest(body) != data.last(DigestSize))
+        return std::nullopt;
+    QDataStream in(body);
+    in.setVersion(StreamVersion);
+    HistoryStep s;
+    quint8 beforeExists = 0, afterExists = 0;
+    if (!ReadEntry(in, s.entry))
+        return std::nullopt;
+    in >> beforeExists >> afterExists >> s.prefix >> s.suffix;
+    if (in.status() != QDataStream::Ok || beforeExists > 1 || afterExists > 1 || s.prefix < 0 ||
+        s.suffix < 0 || !ReadPart(in, s.beforePart) || !ReadPart(in, s.afterPart))
+        return std::nullopt;
+    in >> s.beforeDigest >> s.afterDigest;
+    s.beforeExists = beforeExists == 1;
+    s.afterExists = afterExists == 1;
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return std::nullopt;
+    return s;
 }
 
 std::optional<HistoryEntry> DecodeEntry(QIODevice& device) {

@@ -32,17 +32,34 @@ struct HistoryEntry {
     qint64 when = 0;  // milliseconds since the epoch, UTC
 };
 
-// One change of one file, with the file before and after it.
+// One change of one file, kept as what it changed: a change of a profile
+// file rewrites one stretch of it and copies the rest byte for byte, so the
+// step holds that stretch as it was and as it became, where it lies, and a
+// digest of each whole file. Either side is the file on the other side with
+// the stretch put back, and the digest proves it: nothing is written from a
+// step unless the file is exactly as the step left it.
 struct HistoryStep {
     HistoryEntry entry;
-    FileBytes before;
-    FileBytes after;
+    bool beforeExists = false;
+    bool afterExists = false;
+    qint64 prefix = 0; // bytes the two have in common at the start
+    qint64 suffix = 0; // and at the end, after the prefix
+    QByteArray beforePart, afterPart; // what lies between, on each side
+    QByteArray beforeDigest, afterDigest;
 };
 
-// The form a step is kept in: a header that names it, then both files,
-// compressed. Decoding checks everything it reads, so a damaged or foreign
-// file comes back as nullopt, never as a step that would write garbage or
-// write outside the data folder.
+// The step from `before` to `after`.
+HistoryStep MakeStep(const HistoryEntry& entry, const FileBytes& before, const FileBytes& after);
+
+// The file on the other side of the step (before it when undoing, after it
+// when redoing), made from the file as it is now; nullopt when `now` is not
+// the file the step starts from.
+std::optional<FileBytes> Across(const HistoryStep& step, const FileBytes& now, bool undo);
+
+// The form a step is kept in: a header that names it, the step, and a
+// digest of it all. Decoding checks everything it reads, so a damaged or
+// foreign file comes back as nullopt, never as a step that would write
+// garbage or write outside the data folder.
 QByteArray EncodeStep(const HistoryStep& step);
 std::optional<HistoryStep> DecodeStep(const QByteArray& data);
 // Reads the header only, from the start of the device.

@@ -69,12 +69,6 @@ FileBytes BytesOf(const RegularFileRead& r) {
     return {r.ok(), r.bytes};
 }
 
-bool Holds(const RegularFileRead& now, const FileBytes& expected) {
-    if (!expected.exists)
-        return now.state == RegularFileRead::State::Missing;
-    return now.ok() && now.bytes == expected.bytes;
-}
-
 StoreResult PutBack(const QString& path, const FileBytes& b) {
     return b.exists ? WriteFileAtomically(path, b.bytes) : MoveFileToTrash(path);
 }
@@ -133,7 +127,7 @@ void UndoHistory::Drop(const Kept& k, const char* why) const {
     QString ignored;
     FileSystem().remove(k.path, ignored);
     Say(QStringLiteral("元に戻す履歴の記録を読めなかった為（%1）、取り除きました: %2")
-            .arg(QLatin1String(why), QDir::toNativeSeparators(k.path)));
+            .arg(QString::fromUtf8(why), QDir::toNativeSeparators(k.path)));
 }
 
 bool UndoHistory::Record(ChangeKind kind, const QString& name, const QString& fileName,
@@ -148,17 +142,16 @@ bool UndoHistory::Record(ChangeKind kind, const QString& name, const QString& fi
             QDir::toNativeSeparators(path));
         return false;
     }
-    HistoryStep step{{kind, name, fileName, 0}, BytesOf(before), BytesOf(after)};
-    if (step.before == step.after)
+    if (BytesOf(before) == BytesOf(after))
         return true; // nothing to undo
     // After every step there is, whatever the clock says, so the order of the
     // names is the order of the changes.
     const QList<Kept> kept = List();
-    step.entry.when = clock_();
+    HistoryEntry entry{kind, name, fileName, clock_()};
     if (!kept.isEmpty())
-        step.entry.when = std::max(step.entry.when, kept.last().when + 1);
-    const QByteArray encoded = EncodeStep(step);
-    const QString stepPath = folder_ + u'/' + StepName(step.entry.when);
+        entry.when = std::max(entry.when, kept.last().when + 1);
+    const QByteArray encoded = EncodeStep(MakeStep(entry, BytesOf(before), BytesOf(after)));
+    const QString stepPath = folder_ + u'/' + StepName(entry.when);
     QString why;
     StoreResult r;
     // Twice: another copy may take away the folder it found empty and old.
@@ -183,7 +176,7 @@ bool UndoHistory::Record(ChangeKind kind, const QString& name, const QString& fi
         else
             left.append(k);
     }
-    left.append({QString(), step.entry.when, false}); // the new one, never pruned
+    left.append({QString(), entry.when, false}); // the new one, never pruned
     Prune(left);
     return true;
 }
@@ -226,7 +219,7 @@ std::optional<HistoryEntry> UndoHistory::Peek(bool undo) const {
         if (f.open(QIODevice::ReadOnly)) {
             if (std::optional<HistoryEntry> e = DecodeEntry(f))
                 return e;
-            Drop(k, "header");
+            Drop(k, "見出し");
         } // else taken by another copy since the folder was listed
     }
     return std::nullopt;
@@ -258,19 +251,26 @@ HistoryOutcome UndoHistory::Take(bool undo) {
     const std::optional<HistoryStep> step =
         raw.ok() ? DecodeStep(raw.bytes) : std::optional<HistoryStep>();
     if (!step) {
-        Drop(*k, "content");
+        Drop(*k, "中身");
         o.status = HistoryOutcome::Status::Damaged;
         return o;
     }
     o.entry = step->entry;
     const QString path = dataPath_ + u'/' + step->entry.fileName;
-    // Only the file as the step left it is put back; anything else is a
+    const RegularFileRead now = ReadRegularFile(path);
+    if (now.state == RegularFileRead::State::Unreadable) {
+        o.status = HistoryOutcome::Status::WriteFailed;
+        o.why = now.why;
+        return o;
+    }
+    // Only the file as the step left it is taken across; anything else is a
     // change made since, by another program or another step, and stays.
-    if (!Holds(ReadRegularFile(path), undo ? step->after : step->before)) {
+    const std::optional<FileBytes> other = Across(*step, BytesOf(now), undo);
+    if (!other) {
         o.status = HistoryOutcome::Status::ChangedSince;
         return o;
     }
-    const StoreResult r = PutBack(path, undo ? step->before : step->after);
+    const StoreResult r = PutBack(path, *other);
     if (!r) {
         o.status = HistoryOutcome::Status::WriteFailed;
         o.why = r.message;

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 Q_DECLARE_METATYPE(ChangeKind)
 
 namespace {
@@ -163,6 +165,38 @@ private Q_SLOTS:
         QCOMPARE(names, expected);
     }
 
+    // A step keeps only the stretch that changed, yet gives either file
+    // back whole, and only from the file on its other side.
+    void aStepGoesBothWays_data() {
+        QTest::addColumn<QByteArray>("before"); // "-": no file
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("middle") << QByteArray("[a]\r\nk=1\r\n[b]\r\n") << QByteArray("[a]\r\nk=22\r\n[b]\r\n");
+        QTest::newRow("start") << QByteArray("xbc") << QByteArray("abc");
+        QTest::newRow("end") << QByteArray("abc") << QByteArray("abcd");
+        QTest::newRow("repeats") << QByteArray("abcabc") << QByteArray("abc");
+        QTest::newRow("all of it") << QByteArray("abc") << QByteArray("xyz");
+        QTest::newRow("emptied") << QByteArray("abc") << QByteArray("");
+        QTest::newRow("made") << QByteArray("-") << QByteArray("[new]\r\n");
+        QTest::newRow("deleted") << QByteArray("[old]\r\n") << QByteArray("-");
+    }
+    void aStepGoesBothWays() {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        const auto file = [](const QByteArray& b) {
+            return b == "-" ? FileBytes{} : FileBytes{true, b};
+        };
+        const std::optional<HistoryStep> step =
+            DecodeStep(EncodeStep(MakeStep({ChangeKind::Overwrite, "t", "a.dat", 1}, file(before), file(after))));
+        QVERIFY(step);
+        QCOMPARE(Across(*step, file(after), true), file(before));
+        QCOMPARE(Across(*step, file(before), false), file(after));
+        FileBytes other = file(after);
+        other.bytes += 'z';
+        other.exists = true;
+        QVERIFY(!Across(*step, other, true));
+        QVERIFY(!Across(*step, file(before), true) || before == after);
+    }
+
     // Another program's change, or a change since: the file stays as it is.
     void aFileChangedSinceIsNotOverwritten_data() {
         QTest::addColumn<ChangeKind>("kind");
@@ -305,7 +339,7 @@ private Q_SLOTS:
             std::optional<HistoryStep> s = DecodeStep(bytes);
             QVERIFY(s);
             s->entry.fileName = QStringLiteral("../escaped.dat");
-            bytes = EncodeStep(*s);
+            bytes = EncodeStep(*s); // whole, but for a file outside
         }
         WriteAll(newest, bytes);
         QTest::ignoreMessage(QtWarningMsg,
@@ -344,6 +378,19 @@ private Q_SLOTS:
         QVERIFY(!h->Record(ChangeKind::Overwrite, "2", "count.dat", before));
         QVERIFY(!h->NextUndo());
         QCOMPARE(ReadAll(state), QByteArray("not a folder"));
+    }
+
+    // The steps hold the seller's descriptions: folders made for them are
+    // the user's alone, as the base-directory rules ask.
+    void theHistoryIsPrivate() {
+        auto h = start();
+        count(*h, 1);
+        for (QString p = h->folder(); p.size() > dir->path().size(); p = QFileInfo(p).path()) {
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(p).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 0777, mode_t(0700));
+        }
+        QVERIFY(h->folder().startsWith(state + QStringLiteral("/history/")));
     }
 
     void neverInsideTheDataFolder() {
