@@ -96,32 +96,57 @@ HistoryStep MakeStep(const HistoryEntry& entry, const FileBytes& before, const F
     };
     s.beforePart = part(before);
     s.afterPart = part(after);
-    s.beforeDigest = before.exists ? Digest(before.bytes) : QByteArray();
+    // One digest now, the other only if an undo needs it: a 登録 into a
+    // large file costs one pass over it.
     s.afterDigest = after.exists ? Digest(after.bytes) : QByteArray();
     return s;
 }
 
-std::optional<FileBytes> Across(const HistoryStep& step, const FileBytes& now, bool undo) {
-    const bool fromExists = undo ? step.afterExists : step.beforeExists;
-    const QByteArray& fromDigest = undo ? step.afterDigest : step.beforeDigest;
-    if (now.exists != fromExists || (now.exists && Digest(now.bytes) != fromDigest))
-        return std::nullopt;
+namespace {
+
+// Whether `now` is the file a step's side describes.
+bool IsSide(const FileBytes& now, bool exists, const QByteArray& digest) {
+    if (now.exists != exists)
+        return false;
+    return !exists || (!digest.isEmpty() && Digest(now.bytes) == digest);
+}
+
+// The other side: `now` with the stretch between the common ends replaced.
+std::optional<FileBytes> OtherSide(const HistoryStep& s, const FileBytes& now, bool exists,
+                                   const QByteArray& part) {
     FileBytes other;
-    other.exists = undo ? step.beforeExists : step.afterExists;
-    if (!other.exists)
+    other.exists = exists;
+    if (!exists)
         return other;
-    const QByteArray& part = undo ? step.beforePart : step.afterPart;
     if (!now.exists) {
         other.bytes = part;
     } else {
-        if (step.prefix + step.suffix > now.bytes.size())
+        if (s.prefix + s.suffix > now.bytes.size())
             return std::nullopt;
-        other.bytes = now.bytes.left(step.prefix) + part + now.bytes.right(step.suffix);
+        other.bytes = now.bytes.left(s.prefix) + part + now.bytes.right(s.suffix);
     }
-    // The file made must be the one the step saw, to the last byte.
-    if (Digest(other.bytes) != (undo ? step.beforeDigest : step.afterDigest))
-        return std::nullopt;
     return other;
+}
+
+} // namespace
+
+std::optional<FileBytes> Undone(HistoryStep& step, const FileBytes& now) {
+    if (!IsSide(now, step.afterExists, step.afterDigest))
+        return std::nullopt;
+    std::optional<FileBytes> before = OtherSide(step, now, step.beforeExists, step.beforePart);
+    if (before && before->exists)
+        step.beforeDigest = Digest(before->bytes);
+    return before;
+}
+
+std::optional<FileBytes> Redone(const HistoryStep& step, const FileBytes& now) {
+    if (!IsSide(now, step.beforeExists, step.beforeDigest))
+        return std::nullopt;
+    std::optional<FileBytes> after = OtherSide(step, now, step.afterExists, step.afterPart);
+    // The file made must be the one the change made, to the last byte.
+    if (after && after->exists && Digest(after->bytes) != step.afterDigest)
+        return std::nullopt;
+    return after;
 }
 
 QByteArray EncodeStep(const HistoryStep& step) {

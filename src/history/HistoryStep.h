@@ -34,10 +34,11 @@ struct HistoryEntry {
 
 // One change of one file, kept as what it changed: a change of a profile
 // file rewrites one stretch of it and copies the rest byte for byte, so the
-// step holds that stretch as it was and as it became, where it lies, and a
-// digest of each whole file. Either side is the file on the other side with
-// the stretch put back, and the digest proves it: nothing is written from a
-// step unless the file is exactly as the step left it.
+// step holds that stretch as it was and as it became, and where it lies.
+// Either side is the file on the other side with the stretch put back. A
+// digest of the file after the change, and of the file before it once an
+// undo has made it again, tells whether a file is the one the step starts
+// from: nothing is written from a step unless the file is exactly that.
 struct HistoryStep {
     HistoryEntry entry;
     bool beforeExists = false;
@@ -45,16 +46,20 @@ struct HistoryStep {
     qint64 prefix = 0; // bytes the two have in common at the start
     qint64 suffix = 0; // and at the end, after the prefix
     QByteArray beforePart, afterPart; // what lies between, on each side
-    QByteArray beforeDigest, afterDigest;
+    QByteArray afterDigest;
+    QByteArray beforeDigest; // empty until an undo has made the file before
 };
 
 // The step from `before` to `after`.
 HistoryStep MakeStep(const HistoryEntry& entry, const FileBytes& before, const FileBytes& after);
 
-// The file on the other side of the step (before it when undoing, after it
-// when redoing), made from the file as it is now; nullopt when `now` is not
-// the file the step starts from.
-std::optional<FileBytes> Across(const HistoryStep& step, const FileBytes& now, bool undo);
+// The file before the step, made from `now`, which must be the file after
+// it; nullopt otherwise. The step then knows the file before it again, for
+// a redo.
+std::optional<FileBytes> Undone(HistoryStep& step, const FileBytes& now);
+// The file after the step, made from `now`, which must be the file an undo
+// of it made; nullopt otherwise.
+std::optional<FileBytes> Redone(const HistoryStep& step, const FileBytes& now);
 
 // The form a step is kept in: a header that names it, the step, and a
 // digest of it all. Decoding checks everything it reads, so a damaged or

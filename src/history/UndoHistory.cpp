@@ -248,8 +248,7 @@ HistoryOutcome UndoHistory::Take(bool undo) {
         return o;
     const Kept* k = &turn.first();
     const RegularFileRead raw = ReadRegularFile(k->path);
-    const std::optional<HistoryStep> step =
-        raw.ok() ? DecodeStep(raw.bytes) : std::optional<HistoryStep>();
+    std::optional<HistoryStep> step = raw.ok() ? DecodeStep(raw.bytes) : std::nullopt;
     if (!step) {
         Drop(*k, "中身");
         o.status = HistoryOutcome::Status::Damaged;
@@ -265,7 +264,8 @@ HistoryOutcome UndoHistory::Take(bool undo) {
     }
     // Only the file as the step left it is taken across; anything else is a
     // change made since, by another program or another step, and stays.
-    const std::optional<FileBytes> other = Across(*step, BytesOf(now), undo);
+    const std::optional<FileBytes> other =
+        undo ? Undone(*step, BytesOf(now)) : Redone(*step, BytesOf(now));
     if (!other) {
         o.status = HistoryOutcome::Status::ChangedSince;
         return o;
@@ -276,11 +276,15 @@ HistoryOutcome UndoHistory::Take(bool undo) {
         o.why = r.message;
         return o;
     }
+    // The step changes sides; an undone one now knows the file it made.
     QString moved = k->path;
     moved.chop(UndoSuffix.size());
     moved += undo ? RedoSuffix : UndoSuffix;
     QString why;
-    if (!FileSystem().rename(k->path, moved, why))
+    const bool kept = undo ? WriteFileAtomically(moved, EncodeStep(*step)).ok() &&
+                                 FileSystem().remove(k->path, why)
+                           : FileSystem().rename(k->path, moved, why);
+    if (!kept)
         Say(QStringLiteral("元に戻す履歴を更新できませんでした: %1: %2")
                 .arg(QDir::toNativeSeparators(k->path), why));
     o.status = HistoryOutcome::Status::Done;

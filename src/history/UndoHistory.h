@@ -24,11 +24,11 @@ struct HistoryOutcome {
 };
 
 // The undo history of one data folder: the changes of the seller's files,
-// each with the file's bytes before and after it, kept in the per-user state
-// folder (never in the data folder, which sync tools copy) so that they
-// outlive the program. Undo puts a file back as it was before its last
-// change, byte for byte; redo puts the change back. A new change drops what
-// could be redone.
+// each able to give its file back as it was before or after it (HistoryStep),
+// kept in the per-user state folder (never in the data folder, which sync
+// tools copy) so that they outlive the program. Undo puts a file back as it
+// was before its last change, byte for byte; redo puts the change back. A new
+// change drops what could be redone.
 //
 // Every step is a file of its own, written atomically, whose name holds its
 // time and whether it has been undone; nothing is cached, so several copies

@@ -185,16 +185,19 @@ private Q_SLOTS:
         const auto file = [](const QByteArray& b) {
             return b == "-" ? FileBytes{} : FileBytes{true, b};
         };
-        const std::optional<HistoryStep> step =
+        std::optional<HistoryStep> step =
             DecodeStep(EncodeStep(MakeStep({ChangeKind::Overwrite, "t", "a.dat", 1}, file(before), file(after))));
         QVERIFY(step);
-        QCOMPARE(Across(*step, file(after), true), file(before));
-        QCOMPARE(Across(*step, file(before), false), file(after));
         FileBytes other = file(after);
         other.bytes += 'z';
         other.exists = true;
-        QVERIFY(!Across(*step, other, true));
-        QVERIFY(!Across(*step, file(before), true) || before == after);
+        QVERIFY(!Undone(*step, other));
+        QVERIFY(!Undone(*step, file(before)));
+        QVERIFY(!Redone(*step, file(before)) || before == "-"); // not undone yet
+        QCOMPARE(Undone(*step, file(after)), file(before));
+        step = DecodeStep(EncodeStep(*step)); // as kept between the two
+        QCOMPARE(Redone(*step, file(before)), file(after));
+        QVERIFY(!Redone(*step, other));
     }
 
     // Another program's change, or a change since: the file stays as it is.
