@@ -103,7 +103,9 @@ int Add(EditorFixture& f, int rounds) {
         cpu = CpuMs() - cpu0;
         wall = WallMs() - wall0;
         const FakePlatform::Prompt p = f.fake->take();
-        return p.kind == FakePlatform::Notice && p.text == QStringLiteral("登録しました。");
+        // The title is there already: 登録 replaces it.
+        return p.kind == FakePlatform::Notice &&
+               p.text == u'「' + f.w->txtTitle->text() + QStringLiteral("」を上書きしました。");
     };
     for (int r = 0; r <= rounds; ++r) {
         double wall = 0, cpu = 0, wallOther = 0, cpuOther = 0;

@@ -55,9 +55,13 @@ add_library(koropotto_ui STATIC
   editor/frmMain.cpp
   editor/frmMainLayout.cpp
   editor/frmMain_Accessible.cpp
+  editor/frmMain_Caption.cpp
   editor/frmMain_Colors.cpp
+  editor/frmMain_Edit.cpp
   editor/frmMain_Fit.cpp
   editor/frmMain_Gazou.cpp
+  editor/frmMain_GazouRestore.cpp
+  editor/frmMain_History.cpp
   editor/frmMain_Keyboard.cpp
   editor/frmMain_Lists.cpp
   editor/frmMain_Master.cpp

@@ -33,6 +33,15 @@ set_tests_properties(tst_Desktop_NotoOnly PROPERTIES TIMEOUT 300 ENVIRONMENT
 # On a 4K screen, which at twice the density still holds the whole window.
 set_tests_properties(tst_Desktop_2x PROPERTIES TIMEOUT 300 ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/fixtures/screens/hidpi.json;LC_ALL=C.UTF-8;QT_SCALE_FACTOR=2")
+koropotto_test(tst_History SOURCES editor/tst_History.cpp LIBS ${UI_LIBS})
+koropotto_test(tst_EditorState SOURCES editor/tst_EditorState.cpp LIBS ${UI_LIBS})
+# The keys again on X11, whose key bindings give redo no Ctrl+Y, so that only
+# the window keeps it from a text box there.
+find_program(XVFB_RUN xvfb-run)
+if(XVFB_RUN)
+  add_test(NAME tst_History_xcb COMMAND ${XVFB_RUN} -a $<TARGET_FILE:tst_History> keysInATextBoxAreTheBoxs)
+  set_tests_properties(tst_History_xcb PROPERTIES TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=xcb;LC_ALL=C.UTF-8")
+endif()
 koropotto_test(tst_UnsavedEdits SOURCES editor/tst_UnsavedEdits.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_TitleCount SOURCES editor/tst_TitleCount.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_PictureDrop SOURCES editor/tst_PictureDrop.cpp LIBS ${UI_LIBS})

@@ -16,10 +16,13 @@ ColorSwatch::ColorSwatch(QWidget* parent) : QLabel(parent) {
 }
 
 void ColorSwatch::setColor(ColorValue value) {
+    const bool changed = value != value_;
     value_ = value;
     update();
     // What the colour is, for those who cannot see it.
     setAccessibleDescription(ColorDescription(value));
+    if (changed)
+        Q_EMIT Changed();
 }
 
 void ColorSwatch::mouseReleaseEvent(QMouseEvent* e) {

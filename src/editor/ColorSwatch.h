@@ -18,6 +18,7 @@ public:
 
 Q_SIGNALS:
     void Click();
+    void Changed(); // the value changed
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;

@@ -120,9 +120,23 @@ void GazouSlot::paintEvent(QPaintEvent* e) {
     }
 }
 
+bool GazouSlot::event(QEvent* e) {
+    // Ctrl+Z is the slot's own while it has a path to bring back.
+    if (e->type() == QEvent::ShortcutOverride && canRestore_ &&
+        static_cast<QKeyEvent*>(e)->matches(QKeySequence::Undo)) {
+        e->accept();
+        return true;
+    }
+    return QFrame::event(e);
+}
+
 // The keyboard stands in for the two buttons: Space or Enter chooses a
 // picture, Delete or Backspace empties the slot.
 void GazouSlot::keyPressEvent(QKeyEvent* e) {
+    if (canRestore_ && e->matches(QKeySequence::Undo)) {
+        Q_EMIT RestoreAsked();
+        return;
+    }
     switch (e->key()) {
     case Qt::Key_Space:
     case Qt::Key_Return:

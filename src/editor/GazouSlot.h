@@ -27,13 +27,20 @@ public:
 
     static int BorderPx() { return 2; }
 
+    // While a cleared path can be brought back, Ctrl+Z on the slot asks for
+    // it rather than going to the window's undo.
+    void setCanRestore(bool can) { canRestore_ = can; }
+
 Q_SIGNALS:
     // 1 left, 2 right, 4 middle, as the button numbers go.
     void MouseUp(int button);
     // A drop of one local file, its path; anything else is not taken.
     void Dropped(const QString& path);
+    // Ctrl+Z while a cleared path can be brought back.
+    void RestoreAsked();
 
   protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -47,4 +54,5 @@ private:
     QPixmap newCanvas() const;
     QPixmap canvas_;
     QString printed_;
+    bool canRestore_ = false;
 };

@@ -4,6 +4,7 @@
 #include "editor/GazouSlot.h"
 #include "pictures/PictureLoader.h"
 #include "editor/frmMainLayout.h"
+#include "history/UndoHistory.h"
 #include "platform/CaptionFit.h"
 #include "platform/FileListBox.h"
 #include "platform/Frame.h"
@@ -48,7 +49,8 @@ ColorValue BackColor(const QPushButton* button) {
 }
 
 frmMain::frmMain(const AppContext& app)
-    : App(app), Pictures(new PictureLoader(this)), SitePictures(new PictureLoader(this, 1)) {
+    : App(app), Pictures(new PictureLoader(this)), SitePictures(new PictureLoader(this, 1)),
+      History_(std::make_unique<UndoHistory>(app.StatePath, app.DataPath)) {
     Form_Load();
 }
 
@@ -72,8 +74,9 @@ void frmMain::Form_Load() {
     BuildControls();
     ConnectHandlers();
     BuildMenus();
-    BuildSearchMenu();
     SetUpKeyboard();
+    KeepUndoKeysInTextBoxes();
+    WatchEdits();
     fraProc2->setVisible(false);
     txtTitle->setMaxLength(TitleMaxLength);
     UpdateTitleCount(QString());
@@ -162,7 +165,9 @@ void frmMain::BuildControls() {
 void frmMain::ConnectHandlers() {
     // A long title that was loaded keeps its length; typing cannot add to it.
     connect(txtTitle, &QLineEdit::textChanged, this, [this](const QString& text) {
-        txtTitle->setMaxLength(TitleBoxLimit(text));
+        // Only when it changes: setting the limit empties the box's undo.
+        if (const int limit = TitleBoxLimit(text); limit != txtTitle->maxLength())
+            txtTitle->setMaxLength(limit);
         UpdateTitleCount(text);
     });
     connect(filSelFile, &FileListBox::Click, this, &frmMain::filSelFile_Click);
@@ -177,6 +182,8 @@ void frmMain::ConnectHandlers() {
     for (Slot i : Slot::all())
         connect(picGazou[i], &GazouSlot::Dropped, this,
                 [this, i](const QString& path) { ChooseGazou(i, path); });
+    for (Slot i : Slot::all())
+        connect(picGazou[i], &GazouSlot::RestoreAsked, this, [this, i] { RestoreGazou(i); });
     connect(lblWakuColor, &ColorSwatch::Click, this, &frmMain::lblWakuColor_Click);
     connect(lblWakuBackColor, &ColorSwatch::Click, this, &frmMain::lblWakuBackColor_Click);
     connect(vscrNaiyou, &QScrollBar::valueChanged, this, &frmMain::vscrNaiyou_Change);
@@ -225,10 +232,15 @@ void frmMain::UpdateTitleCount(const QString& title) {
 }
 
 void frmMain::BuildMenus() {
+    menuBar()->addMenu(BuildEditMenu());
     QMenu* disp = menuBar()->addMenu(QStringLiteral("表示(&V)"));
     disp->setObjectName(QStringLiteral("mnuDisp"));
     mnuDispEditHide = disp->addAction(QStringLiteral("編集領域を隠す"));
     mnuDispTop = disp->addAction(QStringLiteral("常に最前面にする"));
+    disp->addSeparator();
+    mnuDispDataFolder = disp->addAction(QStringLiteral("データフォルダを開く"));
+    mnuDispDataFolder->setObjectName(QStringLiteral("mnuDispDataFolder"));
+    connect(mnuDispDataFolder, &QAction::triggered, this, &frmMain::mnuDispDataFolder_Click);
     QMenu* msg = menuBar()->addMenu(QStringLiteral("メッセージ(&M)"));
     msg->setObjectName(QStringLiteral("mnuMsg"));
     mnuMsgInfo = msg->addAction(QStringLiteral("お知らせメッセージ不要"));
@@ -279,11 +291,16 @@ void frmMain::Form_Activate() {
     SavedWakuHaba.clear();
     SavedKoumoku.fill(QString());
     KeepAsSaved();
+    UpdateHistoryMenu();
+    UpdateCaption();
     FirstActivate = false;
 }
 
 void frmMain::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
+    // Another copy on this data folder may have changed the history.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !FirstActivate)
+        UpdateHistoryMenu();
     if (e->type() != QEvent::WindowStateChange)
         return;
     if (!(windowState() & Qt::WindowMinimized) && WasMinimized) {

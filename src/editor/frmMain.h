@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class ColorSwatch;
 class FileListBox;
@@ -19,19 +20,26 @@ class Frame;
 class GazouSlot;
 class PictureLoader;
 struct SitePicture;
+class UndoHistory;
+struct HistoryEntry;
+struct RegularFileRead;
 struct Thumbnail;
+enum class ChangeKind : quint8;
 class QAction;
 class QComboBox;
 class QDialog;
 class QImage;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QMoveEvent;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QScrollBar;
+class QTimer;
 class QWheelEvent;
 class QWidget;
 
@@ -85,6 +93,14 @@ public:
     BySlot<QString> GazouFile;
     // The description as last loaded or saved; see HasUnsavedEdits.
     Description KeptDescription;
+    // Where that description is stored: the file and title last loaded or
+    // saved; both empty for a fresh one. The window's title names them.
+    QString LoadedFile;
+    QString LoadedTitle;
+    // The path a right click took out of each slot, brought back by a
+    // second right click (or Ctrl+Z on the slot) until another picture is
+    // chosen or another description is shown.
+    BySlot<QString> ClearedGazou;
 
     // Controls, named as their objectName says; arrays are indexed as the
     // rows (1 to 9) and slots (0 to 2) are.
@@ -134,6 +150,10 @@ public:
     QAction* mnuHelpVer;
     QAction* mnuEditFind;
     QPointer<frmSearch> Finder; // the search window while it is open
+    QAction* mnuEditUndo;
+    QAction* mnuEditRedo;
+    QAction* mnuEditNew;
+    QAction* mnuDispDataFolder;
 
 public Q_SLOTS:
     void Form_Activate();
@@ -174,6 +194,11 @@ public Q_SLOTS:
     bool OpenFoundTitle(const QString& file, const QString& title);
     void cmdEditKoumoku_Click();
 
+    void mnuEditUndo_Click();
+    void mnuEditRedo_Click();
+    void mnuEditNew_Click();
+    void mnuDispDataFolder_Click();
+
 protected:
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -186,7 +211,7 @@ private:
     void BuildControls(); // from the layout table
     void ConnectHandlers();
     void BuildMenus();
-    void BuildSearchMenu();
+    void BuildSearchMenu(QMenu* edit); // its entry in the 編集 menu
     void SetAccessibleNames();
     void SetOuterSize(int widthTwips, int heightTwips);
     void Notice(const QString& text);
@@ -231,6 +256,7 @@ private:
     QString ReferencePath() const;
     QString RegistrationPath() const;
     void KeepAsSaved();
+    void FollowStoredDescription(const QString& changedFile, bool stepTaken);
     bool ConfirmDiscard();
     bool ConfirmClose();
     // The title-list entry whose selection was last accepted; invalid when
@@ -240,6 +266,27 @@ private:
     PictureLoader* SitePictures; // one at a time, so copies of one source never race
     // The picture chosen, dropped or loaded last: the picture dialog opens in its folder.
     QString LastGazouPath;
+
+    // The 編集 menu and the history behind it.
+    QMenu* BuildEditMenu();
+    void UpdateHistoryMenu();
+    void TakeHistoryStep(bool undo);
+    void ShowHistoryChange(const HistoryEntry& e);
+    void RecordChange(ChangeKind kind, const QString& name, const QString& fileName,
+                      const RegularFileRead& before);
+    void KeepUndoKeysInTextBoxes();
+    bool TextBoxKeepsKey(QKeyEvent* e);
+    std::unique_ptr<UndoHistory> History_;
+    // The window's title: where the description is stored, and whether it
+    // has edits not yet saved.
+    void WatchEdits();
+    void ScheduleCaption();
+    void UpdateCaption();
+    QTimer* captionTimer_ = nullptr;
+    void ClearOrRestoreGazou(Slot index);
+    void RestoreGazou(Slot index);
+    void GazouChosen(Slot index);
+    void SetClearedGazou(Slot index, const QString& path);
 };
 
 // Sets the background of a graphical button; the value stays readable in the

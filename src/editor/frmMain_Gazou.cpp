@@ -63,7 +63,7 @@ void frmMain::picGazou_MouseUp(Slot index, int button) {
             return;
         ChooseGazou(index, file);
     } else if (button == 2) {
-        ClearGazou(index);
+        ClearOrRestoreGazou(index);
     }
 }
 
@@ -73,6 +73,8 @@ void frmMain::ChooseGazou(Slot index, const QString& path) {
     QString refusal;
     if (!ShowGazou(index, path, &refusal))
         Warn(refusal);
+    else
+        GazouChosen(index);
 }
 
 // The read of a picture for a slot, as it is shown there; it may run on

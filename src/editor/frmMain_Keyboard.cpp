@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -90,6 +91,8 @@ void frmMain::SetUpKeyboard() {
 bool frmMain::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::Wheel)
         return RowWheel(watched, static_cast<QWheelEvent*>(e));
+    if (e->type() == QEvent::ShortcutOverride && TextBoxKeepsKey(static_cast<QKeyEvent*>(e)))
+        return true;
     return QMainWindow::eventFilter(watched, e);
 }
 

@@ -7,7 +7,10 @@
 #include "platform/FileListBox.h"
 #include "platform/ListBox.h"
 #include "platform/Platform.h"
+#include "history/HistoryStep.h"
 #include "storage/ProfileStore.h"
+#include "storage/RegularFile.h"
+#include "storage/TrashFile.h"
 #include "shared/TextProcs.h"
 
 #include <QDir>
@@ -55,10 +58,14 @@ void frmMain::cmdDelFile_Click() {
     if (name.isEmpty()) {
         Warn(QStringLiteral("削除するファイルを選択して下さい。"));
     } else if (Platform().question(this, QStringLiteral("このファイルを削除しても宜しいですか？"))) {
-        QString why;
-        if (!FileSystem().remove(App.DataPath + u'/' + name, why)) {
-            Warn(WithSystemReason(QStringLiteral("ファイルを削除できませんでした。"), why));
+        // Into the desktop's trash, and into the history, which can undo it.
+        const QString path = App.DataPath + u'/' + name;
+        const RegularFileRead before = ReadRegularFile(path);
+        if (const StoreResult r = MoveFileToTrash(path); !r) {
+            Warn(WithSystemReason(QStringLiteral("ファイルを削除できませんでした。"), r.reason));
         } else {
+            RecordChange(ChangeKind::DeleteFile, name, name, before);
+            FollowStoredDescription(name, false);
             filSelFile->refresh();
             lstTitle->clear();
             filRegFile->showSameAs(*filSelFile);
@@ -73,9 +80,13 @@ void frmMain::cmdDelTitle_Click() {
     if (title.isEmpty()) {
         Warn(QStringLiteral("削除するタイトルを選択して下さい。"));
     } else if (Platform().question(this, QStringLiteral("このタイトルを削除しても宜しいですか？"))) {
+        const QString file = filSelFile->selectedName();
+        const RegularFileRead before = ReadRegularFile(ReferencePath());
         if (const StoreResult r = DeleteSection(ReferencePath(), title); !r) {
             Warn(WithSystemReason(QStringLiteral("タイトルを削除できませんでした。"), r.reason));
         } else {
+            RecordChange(ChangeKind::DeleteTitle, title, file, before);
+            FollowStoredDescription(file, false);
             filSelFile_Click();
             Notice(QStringLiteral("削除しました。"));
         }

@@ -45,6 +45,9 @@ void frmMain::lstTitle_Click() {
     }
     ShowDescription(d);
     KeepAsSaved();
+    LoadedFile = filSelFile->selectedName();
+    LoadedTitle = title;
+    UpdateCaption();
 }
 
 void frmMain::ShowDescription(const Description& d) {
@@ -55,6 +58,7 @@ void frmMain::ShowDescription(const Description& d) {
     for (Slot i : Slot::all()) {
         const QString& path = d.GazouFile[i];
         SetBackColor(cmdGazou2[i], ButtonFaceColor); // on once the picture shows
+        SetClearedGazou(i, QString()); // another description: nothing to bring back
         if (path.isEmpty())
             ClearGazou(i);
         else

@@ -1,9 +1,11 @@
 // Saving the edited description into the registration file.
 #include "editor/frmMain.h"
 #include "editor/GazouSlot.h"
+#include "history/HistoryStep.h"
 #include "rules/SaveWarnings.h"
 #include "platform/FileListBox.h"
 #include "storage/DescriptionFile.h"
+#include "storage/RegularFile.h"
 #include "shared/TextProcs.h"
 
 #include <QComboBox>
@@ -42,15 +44,26 @@ void frmMain::cmdAdd_Click() {
     }
 
     const Description d = CurrentDescription();
-    const DescriptionSaveResult r = WriteDescription(RegistrationPath(), d);
+    const QString file = RegistrationPath();
+    // A title the file holds is replaced, as the sample's help says; the
+    // history keeps the file as it was, so undo brings the old one back.
+    const RegularFileRead before = ReadRegularFile(file);
+    const bool replaces = GetIniSection(file, d.Title).found;
+    const DescriptionSaveResult r = WriteDescription(file, d);
     if (!r.ok()) {
         const SaveWarning why = SaveWarningFor(r, d);
         Warn(why.text, why.fileProblem ? filRegFile : ControlForKey(why.focusKey));
         return;
     }
+    RecordChange(replaces ? ChangeKind::Overwrite : ChangeKind::Register, d.Title,
+                 filRegFile->selectedName(), before);
     KeepAsSaved();
+    LoadedFile = filRegFile->selectedName();
+    LoadedTitle = d.Title;
+    UpdateCaption();
 
     if (filSelFile->selectedName() == filRegFile->selectedName())
         filSelFile_Click();
-    Notice(QStringLiteral("登録しました。"));
+    Notice(replaces ? u'「' + d.Title + QStringLiteral("」を上書きしました。")
+                    : QStringLiteral("登録しました。"));
 }

@@ -9,15 +9,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 
-void frmMain::BuildSearchMenu() {
-    // Into the 編集 menu when there is one, else into a new one before 表示.
-    QMenu* edit = menuBar()->findChild<QMenu*>(QStringLiteral("mnuEdit"));
-    if (!edit) {
-        edit = new QMenu(QStringLiteral("編集(&E)"), menuBar());
-        edit->setObjectName(QStringLiteral("mnuEdit"));
-        const QList<QAction*> menus = menuBar()->actions();
-        menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.first(), edit);
-    }
+void frmMain::BuildSearchMenu(QMenu* edit) {
     mnuEditFind = edit->addAction(QStringLiteral("タイトルを検索…"));
     mnuEditFind->setObjectName(QStringLiteral("mnuEditFind"));
     mnuEditFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));

@@ -90,6 +90,7 @@ void frmMst::Form_Activate() {
     const MasterSlots slots = ReadMasterSlots(masterFile_, &unreadable);
     for (NameSlot n : NameSlot::all())
         txtKoumoku[n]->setText(slots[n]);
+    shown_ = slots;
     if (unreadable.isEmpty())
         return;
     // The names it holds are unknown: saving thirty boxes over it could
@@ -103,6 +104,13 @@ void frmMst::Form_Activate() {
                        WithSystemReason(cannot, unreadable) + CrLf +
                            QStringLiteral("ファイルはそのまま残し、ここでは登録できません。"),
                        WarningCaption);
+}
+
+bool frmMst::Edited() const {
+    for (NameSlot n : NameSlot::all())
+        if (txtKoumoku[n]->text() != shown_[n])
+            return true;
+    return false;
 }
 
 void frmMst::cmdReg_Click() {
@@ -137,7 +145,8 @@ void frmMst::reject() {
 }
 
 void frmMst::closeEvent(QCloseEvent* e) {
-    if (!Registered &&
+    // Only edits that closing would throw away are worth a question.
+    if (!Registered && Edited() &&
         !Platform().question(this,
                              QStringLiteral("登録しないで元の画面に戻りますが、宜しいですか？"))) {
         txtKoumoku[1]->setFocus(Qt::OtherFocusReason);

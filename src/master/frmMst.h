@@ -15,6 +15,8 @@ public:
     frmMst(const QString& masterFile, bool noticesOff, QWidget* parent);
 
     bool Registered = false;
+    // True when a box no longer holds what the window showed at its opening.
+    bool Edited() const;
     ByNameSlot<QLineEdit*> txtKoumoku;
     QPushButton* cmdReg;
     QPushButton* cmdCancel;
@@ -31,6 +33,7 @@ protected:
 private:
     void Form_Activate();
     const QString masterFile_;
+    ByNameSlot<QString> shown_; // the names as the window showed them
     bool noticesOff_;
     bool activated_ = false;
 };

@@ -100,7 +100,7 @@ bool FakePlatform::openUrl(const QUrl& url) {
     if (openUrlFails)
         return false;
     openedUrls.append(url);
-    return true;
+    return !openUrlFails;
 }
 
 void FakePlatform::setTopMost(QWidget* window, bool onTop) {

@@ -2,7 +2,7 @@
 
 #include "shared/VersionInfo.h"
 
-AppContext MakeAppContext(const QString& dataPath) {
+AppContext MakeAppContext(const QString& dataPath, const QString& statePath) {
     const BuildInfo& b = ThisBuild();
     AppContext c;
     c.AppTitle = b.Title;
@@ -11,5 +11,6 @@ AppContext MakeAppContext(const QString& dataPath) {
     c.DataPath = dataPath;
     c.MasterFile = dataPath + u'/' + MasterFileName;
     c.PreviewFile = dataPath + u'/' + PreviewFileName;
+    c.StatePath = statePath;
     return c;
 }

@@ -16,7 +16,8 @@ struct AppContext {
     QString DataPath;
     QString MasterFile;  // DataPath + "/" + MasterFileName
     QString PreviewFile; // DataPath + "/" + PreviewFileName
+    QString StatePath;   // the per-user state folder (the undo history); empty: none kept
 };
 
 // The context of this build over the data folder dataPath.
-AppContext MakeAppContext(const QString& dataPath);
+AppContext MakeAppContext(const QString& dataPath, const QString& statePath = {});

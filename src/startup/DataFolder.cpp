@@ -1,13 +1,11 @@
 #include "DataFolder.h"
 
-#include "os/FileSystemCalls.h"
+#include "storage/PrivateFolders.h"
 #include "shared/VersionInfo.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-#include <cerrno>
 
 QString PerUserDataPath() {
     // The same folder as AppDataLocation for the application "koropotto" with
@@ -19,6 +17,17 @@ QString PerUserDataPath() {
                              ? QDir::homePath() + QStringLiteral("/.local/share")
                              : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     return base + QStringLiteral("/koropotto/Data");
+}
+
+QString PerUserStatePath() {
+    // Qt names no state location before 6.7; the base-directory rules: the
+    // variable when it holds an absolute path, else the default, a relative
+    // value being ignored.
+    const QString set = qEnvironmentVariable("XDG_STATE_HOME");
+    const QString base = !set.isEmpty() && QDir::isAbsolutePath(set)
+                             ? set
+                             : QDir::homePath() + QStringLiteral("/.local/state");
+    return QDir::cleanPath(base + QStringLiteral("/koropotto"));
 }
 
 DataFolder ChooseDataFolder(const QString& programFolder, const QString& requested) {
@@ -34,29 +43,6 @@ DataFolder ChooseDataFolder(const QString& programFolder, const QString& request
 }
 
 bool CreateParentFolders(const QString& path, QString* reason) {
-    FileSystemCalls& fs = FileSystem();
-    const QString clean = QDir::cleanPath(path);
-    for (qsizetype end = 1; end <= clean.size(); ++end) {
-        if (end < clean.size() && clean[end] != u'/')
-            continue;
-        const bool last = end == clean.size();
-        const QString part = clean.left(end);
-        const FileSystemCalls::Entry entry = fs.inspect(part);
-        // Something that could not be looked at (a reason given) counts as
-        // missing: creating it then tells why.
-        QString why;
-        if (entry.kind == FileSystemCalls::Kind::Folder) {
-            continue;
-        } else if (entry.kind != FileSystemCalls::Kind::Missing && entry.why.isEmpty()) {
-            why = SystemReason(last ? EEXIST : ENOTDIR);
-        } else if (last) {
-            return true; // the folder itself is built whole elsewhere
-        } else if (fs.createPrivateFolder(part, why)) {
-            continue;
-        }
-        if (reason)
-            *reason = why;
-        return false;
-    }
-    return true;
+    // The data folder itself is built whole by the first run.
+    return CreatePrivateFolders(path, false, reason);
 }

@@ -18,6 +18,11 @@ struct DataFolder {
 // relative path) ~/.local/share/koropotto/Data.
 QString PerUserDataPath();
 
+// $XDG_STATE_HOME/koropotto, by default ~/.local/state/koropotto: what the
+// program keeps for this user beside the data (the undo history), never
+// inside a data folder, which sync tools copy.
+QString PerUserStatePath();
+
 // `requested` (made absolute against the current folder) when not empty; else
 // "Data" beside the program when anything by that name is there; else the
 // per-user folder. Nothing is created.

@@ -8,6 +8,7 @@
 #include "rules/HtmlBuilder.h"
 #include "shared/VersionInfo.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -22,7 +23,8 @@ constexpr ControlSpec Layout[] = {
     ControlSpec{"lblName",    K::Label,         nullptr,  480,  600, 5175,  615},
     ControlSpec{"lblURL",     K::Label,         nullptr, 2400, 1200,    0,    0}, // sized to the address
     ControlSpec{"lblVer",     K::Label,         nullptr, 4560, 1440, 1890,  315},
-    ControlSpec{"txtHistory", K::MultiLineText, nullptr,  240, 1800, 6255, 2655},
+    ControlSpec{"lblDataPath", K::Label,        nullptr,  240, 1800, 6255,  240}, // about layout only
+    ControlSpec{"txtHistory", K::MultiLineText, nullptr,  240, 2070, 6255, 2385},
     ControlSpec{"cmdClose",   K::Button,        nullptr, 2640, 4560, 1455,  495, u"閉じる"},
 };
 // clang-format on
@@ -49,6 +51,7 @@ void frmVer::Form_Load(const AppContext& app) {
     lblName = ControlAs<QLabel>(c, QStringLiteral("lblName"));
     lblURL = ControlAs<QLabel>(c, QStringLiteral("lblURL"));
     lblVer = ControlAs<QLabel>(c, QStringLiteral("lblVer"));
+    lblDataPath = ControlAs<QLabel>(c, QStringLiteral("lblDataPath"));
     txtHistory = ControlAs<QPlainTextEdit>(c, QStringLiteral("txtHistory"));
     cmdClose = ControlAs<QPushButton>(c, QStringLiteral("cmdClose"));
 
@@ -79,7 +82,9 @@ void frmVer::Form_Load(const AppContext& app) {
     if (SplashMode) {
         cmdClose->setEnabled(false);
         setFixedSize(TwipsToPx(Width), TwipsToPx(SplashHeight));
+        lblDataPath->hide();
     } else {
+        ShowDataPath(app.DataPath);
         SetTextOf(txtHistory, app.HistoryText);
         cmdClose->setEnabled(true);
         setFixedSize(TwipsToPx(Width), TwipsToPx(AboutHeight));
@@ -87,6 +92,18 @@ void frmVer::Form_Load(const AppContext& app) {
         // link, before it in the Tab order, opens only when gone to.
         txtHistory->setFocus();
     }
+}
+
+void frmVer::ShowDataPath(const QString& path) {
+    // Where the seller's files are, to be found in the file manager; a long
+    // path loses its middle on screen, not in the tooltip.
+    const QString full = QStringLiteral("データフォルダ：") + QDir::toNativeSeparators(path);
+    lblDataPath->setFont(Gothic(9));
+    lblDataPath->setText(QFontMetrics(lblDataPath->font())
+                             .elidedText(full, Qt::ElideMiddle, lblDataPath->width()));
+    lblDataPath->setToolTip(full);
+    lblDataPath->setAccessibleName(full);
+    lblDataPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 
 void frmVer::paintEvent(QPaintEvent* e) {

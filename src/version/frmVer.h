@@ -21,6 +21,7 @@ public:
     QLabel* lblName;
     QLabel* lblURL;
     QLabel* lblVer;
+    QLabel* lblDataPath; // the data folder, in the about layout
     QPlainTextEdit* txtHistory;
     QPushButton* cmdClose;
 
@@ -35,4 +36,5 @@ protected:
 
 private:
     void Form_Load(const AppContext& app);
+    void ShowDataPath(const QString& path);
 };

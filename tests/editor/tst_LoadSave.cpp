@@ -446,7 +446,7 @@ private Q_SLOTS:
         f.pickRegistration("t.dat");
         f.w->cboKoumoku[2]->setEditText(QStringLiteral("●状態"));
         f.w->cmdAdd->click();
-        f.expect(FakePlatform::Notice, QStringLiteral("登録しました。"));
+        f.expect(FakePlatform::Notice, u'「' + title + QStringLiteral("」を上書きしました。"));
         QStringList names;
         QCOMPARE(GetSectionNames(names, file), 1);
         QCOMPARE(names.first(), title);

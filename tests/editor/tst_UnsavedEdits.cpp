@@ -12,6 +12,7 @@ const QString Donguri = QStringLiteral("◆どんぐり５個セット（送料�
 const QString Help = QStringLiteral("!操作方法を簡単にご説明します");
 const QString Discard = QStringLiteral("編集中の内容は登録されていません。破棄して宜しいですか？");
 const QString Exit = QStringLiteral("終了しても宜しいですか？");
+const QString DiscardAndExit = QStringLiteral("編集中の内容は登録されていません。破棄して終了しますか？");
 } // namespace
 
 class tst_UnsavedEdits : public QObject {
@@ -243,8 +244,8 @@ private Q_SLOTS:
         edit("naiyou7");
         f.fake->queue(answer);
         QCOMPARE(f.w->close(), answer);
-        // Only the unsaved question: its Yes also ends the program.
-        f.expect(FakePlatform::Question, Discard);
+        // Only the unsaved question, which says that its Yes ends the program.
+        f.expect(FakePlatform::Question, DiscardAndExit);
         f.expectNothing();
         QCOMPARE(f.w->isVisible(), !answer);
         QCOMPARE(TextOf(f.w->txtNaiyou[7]), QStringLiteral("abc"));

@@ -19,9 +19,12 @@ class tst_frmMst : public QObject {
             opened = true;
             act(m);
             if (m->isVisible()) { // the test left it open: leave without saving
-                f.fake->queue(true);
+                const bool asks = m->Edited();
+                if (asks)
+                    f.fake->queue(true);
                 m->close();
-                f.fake->take();
+                if (asks)
+                    f.fake->take();
             }
         });
         f.w->cmdEditKoumoku->click();
@@ -62,6 +65,35 @@ private Q_SLOTS:
         QCOMPARE(ReadAll(f.app.MasterFile), before);
         QCOMPARE(f.w->cboKoumoku[4]->currentText(), QStringLiteral("手入力"));
         QCOMPARE(f.w->cboKoumoku[1]->count(), 8);
+    }
+
+    // Nothing typed, or typed and taken back: nothing to lose, nothing asked.
+    void closingUnchangedAsksNothing_data() {
+        QTest::addColumn<bool>("typedAndUndone");
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("untouched, キャンセル") << false << false;
+        QTest::newRow("untouched, close box") << false << true;
+        QTest::newRow("typed back, キャンセル") << true << false;
+    }
+    void closingUnchangedAsksNothing() {
+        QFETCH(bool, typedAndUndone);
+        QFETCH(bool, closeBox);
+        const QByteArray before = ReadAll(f.app.MasterFile);
+        withMaster([&](frmMst* m) {
+            if (typedAndUndone) {
+                m->txtKoumoku[2]->setText(QStringLiteral("変えた"));
+                QVERIFY(m->Edited());
+                m->txtKoumoku[2]->setText(QStringLiteral("●入手先"));
+            }
+            QVERIFY(!m->Edited());
+            if (closeBox)
+                m->close();
+            else
+                m->cmdCancel->click();
+            f.expectNothing();
+            QVERIFY(!m->isVisible());
+        });
+        QCOMPARE(ReadAll(f.app.MasterFile), before);
     }
 
     void savingRefillsTheLists() {

@@ -15,19 +15,43 @@ Q_DECLARE_METATYPE(DataFolderKind)
 
 class tst_DataFolder : public QObject {
     Q_OBJECT
-    QByteArray savedHome, savedXdg;
+    QByteArray savedHome, savedXdg, savedState;
+
+    static void Restore(const char* name, const QByteArray& value) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
 
 private Q_SLOTS:
     void initTestCase() {
         savedHome = qgetenv("HOME");
         savedXdg = qgetenv("XDG_DATA_HOME");
+        savedState = qgetenv("XDG_STATE_HOME");
     }
     void cleanup() {
         qputenv("HOME", savedHome);
-        if (savedXdg.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", savedXdg);
+        Restore("XDG_DATA_HOME", savedXdg);
+        Restore("XDG_STATE_HOME", savedState);
+    }
+
+    // The base-directory rules: an absolute XDG_STATE_HOME, else the
+    // default under the home folder; a relative value is ignored.
+    void perUserStatePath_data() {
+        QTest::addColumn<QByteArray>("xdgStateHome"); // null: unset
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("unset") << QByteArray() << "/home/seller/.local/state/koropotto";
+        QTest::newRow("empty") << QByteArray("") << "/home/seller/.local/state/koropotto";
+        QTest::newRow("absolute") << QByteArray("/var/tmp/st//") << "/var/tmp/st/koropotto";
+        QTest::newRow("relative is ignored") << QByteArray("st") << "/home/seller/.local/state/koropotto";
+    }
+    void perUserStatePath() {
+        QFETCH(QByteArray, xdgStateHome);
+        QFETCH(QString, expected);
+        qputenv("HOME", "/home/seller");
+        Restore("XDG_STATE_HOME", xdgStateHome);
+        QCOMPARE(PerUserStatePath(), expected);
     }
 
     void chooseDataFolder_data() {

@@ -21,7 +21,8 @@
 #include <memory>
 
 // A main window over a fresh data folder with the first-run files, on the
-// scripted platform. Every test must take the prompts it causes.
+// scripted platform. Every test must take the prompts it causes. The undo
+// history and the desktop's trash are folders of the fixture's own.
 struct EditorFixture {
     QTemporaryDir dir;
     std::unique_ptr<FakePlatform> fake;
@@ -30,7 +31,8 @@ struct EditorFixture {
 
     void start(bool withSampleData = true) {
         fake = std::make_unique<FakePlatform>();
-        app = MakeAppContext(dir.filePath(QStringLiteral("Data")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("share"))));
+        app = MakeAppContext(dir.filePath(QStringLiteral("Data")), dir.filePath(QStringLiteral("state")));
         QDir().mkpath(app.DataPath);
         if (withSampleData)
             QVERIFY(WriteFirstRunData(app.DataPath));
