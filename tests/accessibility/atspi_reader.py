@@ -528,6 +528,9 @@ def read(run, proc, data, work):
     press(find(main_window, [PROC, (BUTTON, "項目マスタ管理")]))
     master = window(app, ("dialog",), "項目マスタ管理")
     run.table("item-name master window", MASTER, master)
+    # A name typed through the reader's text interface: leaving now asks.
+    find(master, [("panel", "①項目名を編集して下さい"), ("text", "項目名３０")]) \
+        .queryEditableText().setTextContents("●読み上げで足した名前")
     press(find(master, [("panel", "②処理を実行して下さい"), (BUTTON, "キャンセル")]))
     question = window(app, ("alert", "dialog"), "確認")
     run.table("the question on leaving without saving", QUESTION_BOX, question)

@@ -225,7 +225,7 @@ private Q_SLOTS:
         f.pickRegistration("t.dat");
         SetTextOf(f.w->txtNaiyou[1], QStringLiteral("くるみ"));
         f.w->cmdAdd->click();
-        f.expect(FakePlatform::Notice, QStringLiteral("登録しました。"));
+        f.expect(FakePlatform::Notice, QStringLiteral("「◆題」を上書きしました。"));
         const QByteArray saved = ReadAll(file);
         QVERIFY(saved.startsWith(Cp932::Encode(QStringLiteral("[ ◆題 ]\r\n")).bytes));
         QCOMPARE(saved.count('['), 2);
