@@ -37,11 +37,10 @@ koropotto_test(tst_History SOURCES editor/tst_History.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_EditorState SOURCES editor/tst_EditorState.cpp LIBS ${UI_LIBS})
 # The keys again on X11, whose key bindings give redo no Ctrl+Y, so that only
 # the window keeps it from a text box there.
-find_program(XVFB_RUN xvfb-run)
-if(XVFB_RUN)
-  add_test(NAME tst_History_xcb COMMAND ${XVFB_RUN} -a $<TARGET_FILE:tst_History> keysInATextBoxAreTheBoxs)
-  set_tests_properties(tst_History_xcb PROPERTIES TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=xcb;LC_ALL=C.UTF-8")
-endif()
+add_test(NAME tst_History_xcb COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/support/on_xvfb.sh
+         $<TARGET_FILE:tst_History> keysInATextBoxAreTheBoxs)
+set_tests_properties(tst_History_xcb PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77
+                     ENVIRONMENT "LC_ALL=C.UTF-8")
 koropotto_test(tst_UnsavedEdits SOURCES editor/tst_UnsavedEdits.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_TitleCount SOURCES editor/tst_TitleCount.cpp LIBS ${UI_LIBS})
 koropotto_test(tst_PictureDrop SOURCES editor/tst_PictureDrop.cpp LIBS ${UI_LIBS})
