@@ -8,6 +8,7 @@
 #include "platform/ListBox.h"
 #include "platform/Platform.h"
 #include "history/HistoryStep.h"
+#include "storage/FileLock.h"
 #include "storage/ProfileStore.h"
 #include "storage/RegularFile.h"
 #include "storage/TrashFile.h"
@@ -60,11 +61,17 @@ void frmMain::cmdDelFile_Click() {
     } else if (Platform().question(this, QStringLiteral("このファイルを削除しても宜しいですか？"))) {
         // Into the desktop's trash, and into the history, which can undo it.
         const QString path = App.DataPath + u'/' + name;
-        const RegularFileRead before = ReadRegularFile(path);
-        if (const StoreResult r = MoveFileToTrash(path); !r) {
+        StoreResult r;
+        {
+            const FileLock held(path); // the file kept for undo is the one that goes
+            const RegularFileRead before = ReadRegularFile(path);
+            r = held ? MoveFileToTrash(path) : held.result();
+            if (r)
+                RecordChange(ChangeKind::DeleteFile, name, name, before);
+        }
+        if (!r) {
             Warn(WithSystemReason(QStringLiteral("ファイルを削除できませんでした。"), r.reason));
         } else {
-            RecordChange(ChangeKind::DeleteFile, name, name, before);
             FollowStoredDescription(name, false);
             filSelFile->refresh();
             lstTitle->clear();
@@ -81,11 +88,17 @@ void frmMain::cmdDelTitle_Click() {
         Warn(QStringLiteral("削除するタイトルを選択して下さい。"));
     } else if (Platform().question(this, QStringLiteral("このタイトルを削除しても宜しいですか？"))) {
         const QString file = filSelFile->selectedName();
-        const RegularFileRead before = ReadRegularFile(ReferencePath());
-        if (const StoreResult r = DeleteSection(ReferencePath(), title); !r) {
+        StoreResult r;
+        {
+            const FileLock held(ReferencePath()); // no other save between the two reads
+            const RegularFileRead before = ReadRegularFile(ReferencePath());
+            r = held ? DeleteSection(ReferencePath(), title) : held.result();
+            if (r)
+                RecordChange(ChangeKind::DeleteTitle, title, file, before);
+        }
+        if (!r) {
             Warn(WithSystemReason(QStringLiteral("タイトルを削除できませんでした。"), r.reason));
         } else {
-            RecordChange(ChangeKind::DeleteTitle, title, file, before);
             FollowStoredDescription(file, false);
             filSelFile_Click();
             Notice(QStringLiteral("削除しました。"));

@@ -5,6 +5,7 @@
 #include "rules/SaveWarnings.h"
 #include "platform/FileListBox.h"
 #include "storage/DescriptionFile.h"
+#include "storage/FileLock.h"
 #include "storage/RegularFile.h"
 #include "shared/TextProcs.h"
 
@@ -47,16 +48,25 @@ void frmMain::cmdAdd_Click() {
     const QString file = RegistrationPath();
     // A title the file holds is replaced, as the sample's help says; the
     // history keeps the file as it was, so undo brings the old one back.
-    const RegularFileRead before = ReadRegularFile(file);
-    const bool replaces = GetIniSection(file, d.Title).found;
-    const DescriptionSaveResult r = WriteDescription(file, d);
+    bool replaces = false;
+    DescriptionSaveResult r;
+    {
+        // Held from the read kept for undo to the one after the save, so that
+        // no other copy's change comes between and is undone with ours; never
+        // while a message waits for the seller.
+        const FileLock held(file);
+        const RegularFileRead before = ReadRegularFile(file);
+        replaces = GetIniSection(file, d.Title).found;
+        r = held ? WriteDescription(file, d) : DescriptionSaveResult{held.result(), {}};
+        if (r.ok())
+            RecordChange(replaces ? ChangeKind::Overwrite : ChangeKind::Register, d.Title,
+                         filRegFile->selectedName(), before);
+    }
     if (!r.ok()) {
         const SaveWarning why = SaveWarningFor(r, d);
         Warn(why.text, why.fileProblem ? filRegFile : ControlForKey(why.focusKey));
         return;
     }
-    RecordChange(replaces ? ChangeKind::Overwrite : ChangeKind::Register, d.Title,
-                 filRegFile->selectedName(), before);
     KeepAsSaved();
     LoadedFile = filRegFile->selectedName();
     LoadedTitle = d.Title;

@@ -2,6 +2,7 @@
 
 #include "os/FileSystemCalls.h"
 #include "storage/AtomicFile.h"
+#include "storage/FileLock.h"
 #include "storage/PrivateFolders.h"
 #include "storage/TrashFile.h"
 
@@ -256,6 +257,14 @@ HistoryOutcome UndoHistory::Take(bool undo) {
     }
     o.entry = step->entry;
     const QString path = dataPath_ + u'/' + step->entry.fileName;
+    // From the look at the file to putting it back, no other copy's save can
+    // come between and be overwritten.
+    const FileLock held(path);
+    if (!held) {
+        o.status = HistoryOutcome::Status::WriteFailed;
+        o.why = held.result().message;
+        return o;
+    }
     const RegularFileRead now = ReadRegularFile(path);
     if (now.state == RegularFileRead::State::Unreadable) {
         o.status = HistoryOutcome::Status::WriteFailed;

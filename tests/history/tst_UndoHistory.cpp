@@ -1,11 +1,13 @@
 #include "history/ChangeTexts.h"
 #include "history/UndoHistory.h"
 #include "storage/DescriptionFile.h"
+#include "storage/FileLock.h"
 #include "storage/FirstRunData.h"
 #include "storage/MasterFile.h"
 #include "storage/ProfileStore.h"
 #include "storage/TrashFile.h"
 #include "shared/AppContext.h"
+#include "os/FileSystemCalls.h"
 #include "support/FileHelpers.h"
 
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -225,6 +228,27 @@ private Q_SLOTS:
         if (!meanwhile.isEmpty())
             QCOMPARE(ReadAll(path(Sample)), meanwhile);
         QVERIFY(h->NextUndo()); // still there, should the file come back
+    }
+
+    // Another copy is changing the file, holding its lock: the undo waits
+    // for it, then finds the change and keeps it, never writing over it.
+    void anUndoWaitsForAnotherCopysChange() {
+        auto h = start();
+        change(*h, ChangeKind::DeleteTitle);
+        FileSystemCalls& fs = SystemFileSystemCalls();
+        bool busy = false;
+        QString why;
+        const FileSystemCalls::Handle lock = fs.tryLockFile(LockPathFor(path(Sample)), busy, why);
+        QVERIFY2(lock >= 0, qPrintable(why));
+        HistoryOutcome o;
+        std::thread undo([&] { o = h->Undo(); });
+        QTest::qSleep(300); // the undo is waiting by now
+        const QByteArray theirs = ReadAll(path(Sample)) + "[別のコピーが登録]\r\n";
+        WriteAll(path(Sample), theirs);
+        fs.unlockFile(lock, LockPathFor(path(Sample)));
+        undo.join();
+        QCOMPARE(o.status, HistoryOutcome::Status::ChangedSince);
+        QCOMPARE(ReadAll(path(Sample)), theirs);
     }
 
     void aRedoOverAChangedFileIsRefused() {
