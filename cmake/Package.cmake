@@ -24,10 +24,11 @@ previews it and copies the title, the HTML or a picture's path to the
 clipboard. The windows are in Japanese.")
 # The libraries the linker sees are found by dpkg-shlibdeps; these it cannot
 # see: the Japanese font, the picture formats for thumbnails, Qt's own
-# Japanese texts (scripts/install-deps.sh installs the same for a build).
+# Japanese texts, and libheif, which is loaded at the first HEIC picture
+# rather than linked (scripts/install-deps.sh installs the same for a build).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-ipafont-gothic, qt6-image-formats-plugins, qt6-translations-l10n")
+    "fonts-ipafont-gothic, qt6-image-formats-plugins, qt6-translations-l10n, libheif1 (>= 1.13.0)")
 # xdg-open opens the version window's link and the links of the preview.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils")
 include(CPack)

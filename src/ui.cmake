@@ -19,6 +19,7 @@ pkg_check_modules(HEIF REQUIRED IMPORTED_TARGET GLOBAL libheif)
 add_library(koropotto_pictures STATIC
   pictures/AreaReducer.cpp
   pictures/HeifDecoder.cpp
+  pictures/HeifLibrary.cpp
   pictures/JpegReduced.cpp
   pictures/PictureDecoder.cpp
   pictures/PictureDialog.cpp
@@ -28,7 +29,10 @@ add_library(koropotto_pictures STATIC
   pictures/Thumbnail.cpp
 )
 target_link_libraries(koropotto_pictures PUBLIC koropotto_core Qt6::Gui)
-target_link_libraries(koropotto_pictures PRIVATE JPEG::JPEG PkgConfig::HEIF)
+# libheif's header only: the library is loaded at the first such picture
+# (pictures/HeifLibrary.h), so that its codecs cost a start nothing.
+target_link_libraries(koropotto_pictures PRIVATE JPEG::JPEG)
+target_include_directories(koropotto_pictures PRIVATE ${HEIF_INCLUDE_DIRS})
 
 add_library(koropotto_ui STATIC
   # the operating-system seams that need widgets or Qt Network

@@ -1,13 +1,12 @@
 #include "pictures/HeifDecoder.h"
 
 #include "pictures/AreaReducer.h"
+#include "pictures/HeifLibrary.h"
 
 #include <QIODevice>
 
 #include <memory>
 #include <vector>
-
-#include <libheif/heif.h>
 
 namespace {
 
@@ -26,68 +25,62 @@ int Seek(int64_t position, void* device) {
     return static_cast<QIODevice*>(device)->seek(position) ? 0 : 1;
 }
 heif_reader_grow_status WaitForSize(int64_t size, void* device) {
-    return size <= static_cast<QIODevice*>(device)->size() ? heif_reader_grow_status_size_reached
-                                                           : heif_reader_grow_status_size_beyond_eof;
+    return size <= static_cast<QIODevice*>(device)->size()
+               ? heif_reader_grow_status_size_reached
+               : heif_reader_grow_status_size_beyond_eof;
 }
 const heif_reader Reader = {1, Position, Read, Seek, WaitForSize};
 
-void InitOnce() {
-    // Loads libheif's decoders; once for the program, never undone.
-    static const bool done = [] {
-        heif_init(nullptr);
-        return true;
-    }();
-    Q_UNUSED(done);
-}
-
 struct FreeContext {
-    void operator()(heif_context* c) const { heif_context_free(c); }
+    void operator()(heif_context* c) const { Heif()->heif_context_free(c); }
 };
 struct ReleaseHandle {
-    void operator()(const heif_image_handle* h) const { heif_image_handle_release(h); }
+    void operator()(const heif_image_handle* h) const { Heif()->heif_image_handle_release(h); }
 };
 struct ReleaseImage {
-    void operator()(const heif_image* i) const { heif_image_release(i); }
+    void operator()(const heif_image* i) const { Heif()->heif_image_release(i); }
 };
 struct FreeOptions {
-    void operator()(heif_decoding_options* o) const { heif_decoding_options_free(o); }
+    void operator()(heif_decoding_options* o) const { Heif()->heif_decoding_options_free(o); }
 };
 using Handle = std::unique_ptr<const heif_image_handle, ReleaseHandle>;
 
 QSize SizeOf(const heif_image_handle* h) {
-    return {heif_image_handle_get_width(h), heif_image_handle_get_height(h)};
+    return {Heif()->heif_image_handle_get_width(h), Heif()->heif_image_handle_get_height(h)};
 }
 
 // The smallest of the file's own thumbnails that covers the target, turned
 // the same way as the picture; none when no thumbnail does.
 Handle ThumbnailCovering(const heif_image_handle* primary, QSize target) {
-    const int count = heif_image_handle_get_number_of_thumbnails(primary);
+    const int count = Heif()->heif_image_handle_get_number_of_thumbnails(primary);
     std::vector<heif_item_id> ids(size_t(std::max(count, 0)));
     if (count > 0)
-        heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), count);
+        Heif()->heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), count);
     const bool wide = SizeOf(primary).width() >= SizeOf(primary).height();
     Handle best;
     for (heif_item_id id : ids) {
         heif_image_handle* raw = nullptr;
-        if (heif_image_handle_get_thumbnail(primary, id, &raw).code != heif_error_Ok)
+        if (Heif()->heif_image_handle_get_thumbnail(primary, id, &raw).code != heif_error_Ok)
             continue;
         Handle thumb(raw);
         const QSize s = SizeOf(thumb.get());
         const bool covers = s.width() >= target.width() && s.height() >= target.height() &&
                             (s.width() >= s.height()) == wide;
-        if (covers && (!best || qint64(s.width()) * s.height() <
-                                    qint64(SizeOf(best.get()).width()) * SizeOf(best.get()).height()))
+        if (covers &&
+            (!best || qint64(s.width()) * s.height() <
+                          qint64(SizeOf(best.get()).width()) * SizeOf(best.get()).height()))
             best = std::move(thumb);
     }
     return best;
 }
 
 QByteArray ColourProfile(const heif_image_handle* h) {
-    const heif_color_profile_type type = heif_image_handle_get_color_profile_type(h);
+    const heif_color_profile_type type = Heif()->heif_image_handle_get_color_profile_type(h);
     if (type != heif_color_profile_type_prof && type != heif_color_profile_type_rICC)
         return {};
-    QByteArray icc(qsizetype(heif_image_handle_get_raw_color_profile_size(h)), '\0');
-    if (icc.isEmpty() || heif_image_handle_get_raw_color_profile(h, icc.data()).code != heif_error_Ok)
+    QByteArray icc(qsizetype(Heif()->heif_image_handle_get_raw_color_profile_size(h)), '\0');
+    if (icc.isEmpty() ||
+        Heif()->heif_image_handle_get_raw_color_profile(h, icc.data()).code != heif_error_Ok)
         return {};
     return icc;
 }
@@ -103,24 +96,29 @@ DecodedPicture Refused(DecodedPicture d, const heif_error& e) {
 } // namespace
 
 bool HeifDecodes(const QString& kind) {
-    InitOnce();
+    const HeifLibrary* heif = Heif();
+    if (!heif)
+        return false;
     if (kind == QLatin1String("HEIC"))
-        return heif_have_decoder_for_format(heif_compression_HEVC);
+        return heif->heif_have_decoder_for_format(heif_compression_HEVC);
     if (kind == QLatin1String("AVIF"))
-        return heif_have_decoder_for_format(heif_compression_AV1);
+        return heif->heif_have_decoder_for_format(heif_compression_AV1);
     return kind == QLatin1String("HEIF");
 }
 
 DecodedPicture DecodeHeif(QIODevice& file, const QString& kind, const TargetFor& target) {
-    InitOnce();
     DecodedPicture d;
     d.kind = kind;
-    std::unique_ptr<heif_context, FreeContext> context(heif_context_alloc());
-    heif_error e = heif_context_read_from_reader(context.get(), &Reader, &file, nullptr);
+    if (!Heif()) {
+        d.status = DecodedPicture::Status::Unsupported; // no libheif here: named, not broken
+        return d;
+    }
+    std::unique_ptr<heif_context, FreeContext> context(Heif()->heif_context_alloc());
+    heif_error e = Heif()->heif_context_read_from_reader(context.get(), &Reader, &file, nullptr);
     if (e.code != heif_error_Ok)
         return Refused(d, e);
     heif_image_handle* raw = nullptr;
-    e = heif_context_get_primary_image_handle(context.get(), &raw);
+    e = Heif()->heif_context_get_primary_image_handle(context.get(), &raw);
     if (e.code != heif_error_Ok)
         return Refused(d, e);
     const Handle primary(raw);
@@ -132,25 +130,27 @@ DecodedPicture DecodeHeif(QIODevice& file, const QString& kind, const TargetFor&
     const Handle thumb = ThumbnailCovering(primary.get(), to);
     const heif_image_handle* chosen = thumb ? thumb.get() : primary.get();
 
-    std::unique_ptr<heif_decoding_options, FreeOptions> options(heif_decoding_options_alloc());
+    std::unique_ptr<heif_decoding_options, FreeOptions> options(
+        Heif()->heif_decoding_options_alloc());
     if (options->version >= 2)
         options->convert_hdr_to_8bit = 1;
-    const bool alpha = heif_image_handle_has_alpha_channel(chosen);
+    const bool alpha = Heif()->heif_image_handle_has_alpha_channel(chosen);
     heif_image* decoded = nullptr;
-    e = heif_decode_image(chosen, &decoded, heif_colorspace_RGB,
-                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
-                          options.get());
+    e = Heif()->heif_decode_image(
+        chosen, &decoded, heif_colorspace_RGB,
+        alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get());
     if (e.code != heif_error_Ok)
         return Refused(d, e);
     const std::unique_ptr<const heif_image, ReleaseImage> image(decoded);
     int stride = 0;
-    const uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    const QSize size(heif_image_get_width(image.get(), heif_channel_interleaved),
-                     heif_image_get_height(image.get(), heif_channel_interleaved));
+    const uint8_t* plane =
+        Heif()->heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    const QSize size(Heif()->heif_image_get_width(image.get(), heif_channel_interleaved),
+                     Heif()->heif_image_get_height(image.get(), heif_channel_interleaved));
     if (!plane || size.isEmpty())
         return d;
     const QImage::Format format = !alpha ? QImage::Format_RGB888
-                                  : heif_image_handle_is_premultiplied_alpha(chosen)
+                                  : Heif()->heif_image_handle_is_premultiplied_alpha(chosen)
                                       ? QImage::Format_RGBA8888_Premultiplied
                                       : QImage::Format_RGBA8888;
     // libheif's pixels, read in place; the result is a picture of its own.
