@@ -134,19 +134,16 @@ QList<FirstRunSection> FirstRunSampleSections() {
 }
 
 StoreResult WriteFirstRunData(const QString& dataPath) {
-    // One batch per section: the store appends new keys and sections in order,
-    // so the files come out as key-by-key writes would leave them.
+    // One write a file: the store appends new keys and sections in order, so
+    // the files come out as key-by-key writes would leave them.
     StoreResult r = PutIniValues(dataPath + u'/' + MasterFileName, MasterSection,
                                  FirstRunMasterPairs());
     if (!r)
         return r;
-    const QString sample = dataPath + u'/' + SampleFileName;
-    for (const FirstRunSection& s : FirstRunSampleSections()) {
-        r = PutIniValues(sample, s.Title, s.Pairs);
-        if (!r)
-            return r;
-    }
-    return r;
+    QList<IniSectionPairs> sample;
+    for (const FirstRunSection& s : FirstRunSampleSections())
+        sample.append({s.Title, s.Pairs});
+    return PutIniSections(dataPath + u'/' + SampleFileName, sample);
 }
 
 StoreResult CreateDataFolder(const QString& dataPath) {

@@ -156,11 +156,17 @@ StoreResult PutIniValue(const QString& file, const QString& section, const QStri
 
 StoreResult PutIniValues(const QString& file, const QString& section,
                          const QList<IniPair>& pairs) {
-    if (!IsUsableSection(section))
-        return Bad(StoreResult::Status::InvalidText, -1);
-    for (int i = 0; i < pairs.size(); ++i)
-        if (!IsUsableKey(pairs[i].first) || !FitsOnLine(pairs[i].second))
-            return Bad(StoreResult::Status::InvalidText, i);
+    return PutIniSections(file, {{section, pairs}});
+}
+
+StoreResult PutIniSections(const QString& file, const QList<IniSectionPairs>& sections) {
+    for (const auto& [section, pairs] : sections) {
+        if (!IsUsableSection(section))
+            return Bad(StoreResult::Status::InvalidText, -1);
+        for (int i = 0; i < pairs.size(); ++i)
+            if (!IsUsableKey(pairs[i].first) || !FitsOnLine(pairs[i].second))
+                return Bad(StoreResult::Status::InvalidText, i);
+    }
     const FileLock lock(file); // from the read to the replace
     if (!lock)
         return lock.result();
@@ -171,23 +177,26 @@ StoreResult PutIniValues(const QString& file, const QString& section,
     // What a text may hold depends on the file it goes into.
     const FileText text(*bytes);
     const TextCodec codec = text.codec();
+    QByteArray body = text.body();
     StoreResult why;
-    const auto s = EncodeField(codec, section, -1, why);
-    if (!s)
-        return why;
-    QList<IniDocument::Pair> encoded;
-    encoded.reserve(pairs.size());
-    for (int i = 0; i < pairs.size(); ++i) {
-        const auto k = EncodeField(codec, pairs[i].first, i, why);
-        if (!k)
+    for (const auto& [section, pairs] : sections) {
+        const auto s = EncodeField(codec, section, -1, why);
+        if (!s)
             return why;
-        const auto v = EncodeField(codec, pairs[i].second, i, why);
-        if (!v)
-            return why;
-        encoded.append({*k, *v});
+        QList<IniDocument::Pair> encoded;
+        encoded.reserve(pairs.size());
+        for (int i = 0; i < pairs.size(); ++i) {
+            const auto k = EncodeField(codec, pairs[i].first, i, why);
+            if (!k)
+                return why;
+            const auto v = EncodeField(codec, pairs[i].second, i, why);
+            if (!v)
+                return why;
+            encoded.append({*k, *v});
+        }
+        body = IniDocument(body, codec).withValues(*s, encoded);
     }
-    return WriteFileAtomically(
-        file, text.fileBytes(IniDocument(text.body(), codec).withValues(*s, encoded)));
+    return WriteFileAtomically(file, text.fileBytes(body));
 }
 
 StoreResult DeleteSection(const QString& file, const QString& section) {

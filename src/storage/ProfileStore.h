@@ -39,6 +39,10 @@ StoreResult PutIniValue(const QString& file, const QString& section, const QStri
 // without blanks at its ends.
 StoreResult PutIniValues(const QString& file, const QString& section,
                          const QList<IniPair>& pairs);
+// The same for several sections, in order, still in one read and one replace;
+// on failure pairIndex counts within the section that held the bad text.
+using IniSectionPairs = QPair<QString, QList<IniPair>>; // section, its pairs
+StoreResult PutIniSections(const QString& file, const QList<IniSectionPairs>& sections);
 
 // Removing a section of a missing file, or a missing section, succeeds.
 StoreResult DeleteSection(const QString& file, const QString& section);
