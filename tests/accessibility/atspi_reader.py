@@ -361,6 +361,12 @@ def screen_reader_on():
                   GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled",
                                          GLib.Variant("b", True))),
                   None, Gio.DBusCallFlags.NONE, 10000, None)
+    # The program starts once the accessibility bus is up, as it would when
+    # the reader has been running a while: the bus's own start-up, which
+    # the flag set off, and the program's first connection to the X server
+    # can otherwise collide on a busy machine.
+    bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                  GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 10000, None)
 
 
 def application(pid):
@@ -433,8 +439,21 @@ def start(program, work):
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8",
                PATH=tools + os.pathsep + os.environ.get("PATH", ""),
                HOME=work, XDG_CONFIG_HOME=os.path.join(work, "config"))
-    log = open(os.path.join(work, "program.log"), "w")
-    return data, subprocess.Popen([program, "--data", data], env=env, stdout=log, stderr=log)
+    logged = os.path.join(work, "program.log")
+    for _ in range(3):
+        log = open(logged, "w")
+        proc = subprocess.Popen([program, "--data", data], env=env, stdout=log, stderr=log)
+        # On a busy machine the X server of the test may refuse the first
+        # connection; that is the test's X server, not the program, and the
+        # program is started again.
+        try:
+            proc.wait(timeout=3)
+        except subprocess.TimeoutExpired:
+            return data, proc
+        if "could not connect to display" not in open(logged).read():
+            return data, proc
+        print("note: the program could not reach the test's X server; starting it again")
+    return data, proc
 
 
 def read(run, proc, data, work):

@@ -16,15 +16,15 @@ for p in /usr/bin/python3 python3; do
 done
 [ -n "$python" ] || skip "no Python 3 with pyatspi (python3-pyatspi)"
 command -v Xvfb >/dev/null || skip "no Xvfb (xvfb)"
+command -v xdotool >/dev/null || skip "no xdotool (xdotool)"
 command -v dbus-run-session >/dev/null || skip "no dbus-run-session (dbus)"
 [ -e /usr/share/dbus-1/services/org.a11y.Bus.service ] || skip "no accessibility bus (at-spi2-core)"
 
 # Each run has an accessibility bus of its own, under its own runtime folder
 # (the bus's socket is named after the display, which another run may reuse).
 runtime=$(mktemp -d)
-coproc XVFB { exec Xvfb -displayfd 1 -nolisten tcp -screen 0 1280x1024x24 2>/dev/null; }
-xvfb_pid=$XVFB_PID
-trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$runtime"' EXIT
-read -r -t 10 display <&"${XVFB[0]}" || { echo "Xvfb did not start"; exit 1; }
-DISPLAY=":$display" XDG_RUNTIME_DIR="$runtime" \
+. "$here/../support/xvfb.sh"
+trap 'stop_xvfb; rm -rf "$runtime"' EXIT
+start_xvfb 1280x1024x24
+DISPLAY=$XVFB_DISPLAY XDG_RUNTIME_DIR="$runtime" \
   dbus-run-session -- "$python" "$here/atspi_reader.py" "$program"

@@ -130,9 +130,10 @@ echo "ok: an unwritable --data is refused with the system's reason"
 # On an X server the warning can be answered; the program then ends by itself
 # with status 1.
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
-  coproc XVFB { exec Xvfb -displayfd 1 -ac -nolisten tcp -screen 0 1024x768x24 2>/dev/null; }
+  . "$(dirname "$0")/../support/xvfb.sh"
+  start_xvfb 1024x768x24 || fail "Xvfb did not start"
   pids+=("$XVFB_PID")
-  read -r -t 10 display <&"${XVFB[0]}" || fail "Xvfb did not start"
+  display=${XVFB_DISPLAY#:}
   (cd "$dest/usr/bin" && as_user "$h" DISPLAY=":$display" QT_QPA_PLATFORM=xcb timeout 30 "$bin" \
     --data "$dest/usr/share/koropotto/Data") >"$work/out" 2>&1 &
   app=$!
@@ -141,7 +142,7 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
   DISPLAY=":$display" xdotool key Return
   status=0
   wait "$app" || status=$?
-  kill "$XVFB_PID" 2>/dev/null || true
+  stop_xvfb
   [ "$status" -eq 1 ] || { cat "$work/out"; fail "after the warning the program ended with status $status, not 1"; }
   echo "ok: after the warning is answered the program exits with status 1"
 else

@@ -4,11 +4,11 @@
 # platform. Exits 77 (skipped) without Xvfb.
 #   on_xvfb.sh COMMAND...
 set -euo pipefail
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIP: no Xvfb (package xvfb)"
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+  echo "SKIP: no Xvfb or xdotool (packages xvfb, xdotool)"
   exit 77
 fi
-coproc XVFB { exec Xvfb -displayfd 1 -ac -nolisten tcp -screen 0 1024x768x24 2>/dev/null; }
-trap 'kill "$XVFB_PID" 2>/dev/null || true' EXIT
-read -r -t 10 display <&"${XVFB[0]}" || { echo "Xvfb did not start"; exit 1; }
-DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$@"
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb 1024x768x24
+trap stop_xvfb EXIT
+DISPLAY=$XVFB_DISPLAY QT_QPA_PLATFORM=xcb "$@"
