@@ -7,7 +7,7 @@
 #include "TextEncoding.h"
 
 #include <QFile>
-#include <QSet>
+#include <QHash>
 
 #include <optional>
 
@@ -99,6 +99,29 @@ std::optional<QByteArray> EncodedName(TextCodec codec, const QString& name) {
     if (!e.ok)
         return std::nullopt; // such a name cannot stand in this file
     return e.bytes;
+}
+
+// The stored section names as listings give them, as the Windows profile
+// functions list them: without the blanks at their ends that matching
+// ignores, each such name once, in its first place. Asking for a listed name
+// still finds its section, since matching ignores the blanks too. Each entry
+// is the listed form and the index of the stored name that matching reaches:
+// the one written exactly so, else the first.
+QList<QPair<QString, qsizetype>> ListedNames(const QStringList& stored) {
+    QList<QPair<QString, qsizetype>> listed;
+    QHash<QString, qsizetype> place; // listed form -> its entry in listed
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const QString name = TrimmedName(stored[i]).toString();
+        if (name.isEmpty())
+            continue;
+        if (const auto at = place.constFind(name); at == place.constEnd()) {
+            place.insert(name, listed.size());
+            listed.append({name, i});
+        } else if (stored[i] == name && stored[listed[*at].second] != name) {
+            listed[*at].second = i;
+        }
+    }
+    return listed;
 }
 
 } // namespace
@@ -226,18 +249,9 @@ int GetSectionNames(QStringList& names, const QString& file) {
     if (!bytes)
         return 0;
     const FileText text(*bytes);
-    // Listed as the Windows profile functions list them: without the blanks
-    // at their ends that matching ignores, each such name once. Asking for a
-    // listed name still finds its section, since matching ignores them too.
     QStringList found;
-    QSet<QString> seen;
-    for (const QString& stored : IniDocument(text.body(), text.codec()).sectionNames()) {
-        const QString name = TrimmedName(stored).toString();
-        if (!name.isEmpty() && !seen.contains(name)) {
-            seen.insert(name);
-            found.append(name);
-        }
-    }
+    for (const auto& [name, at] : ListedNames(IniDocument(text.body(), text.codec()).sectionNames()))
+        found.append(name);
     if (found.isEmpty())
         return 0;
     names = std::move(found);
@@ -259,7 +273,8 @@ ProfileSections GetAllSections(const QString& file, const QStringList& keys) {
     const TextCodec codec = text.codec();
     const IniDocument doc(text.body(), codec);
     if (keys.isEmpty()) {
-        result.names = doc.sectionNames();
+        for (const auto& [name, at] : ListedNames(doc.sectionNames()))
+            result.names.append(name);
         return result;
     }
     QList<QByteArray> encoded;
@@ -270,10 +285,13 @@ ProfileSections GetAllSections(const QString& file, const QStringList& keys) {
         usable.append(e.has_value());
     }
     const QList<IniDocument::KeyedSection> sections = doc.sectionsWithValues(encoded);
-    result.names.reserve(sections.size());
-    result.values.reserve(sections.size());
-    for (const IniDocument::KeyedSection& s : sections) {
-        result.names.append(DecodeText(codec, s.name));
+    QStringList stored;
+    stored.reserve(sections.size());
+    for (const IniDocument::KeyedSection& s : sections)
+        stored.append(DecodeText(codec, s.name));
+    for (const auto& [name, at] : ListedNames(stored)) {
+        const IniDocument::KeyedSection& s = sections[at];
+        result.names.append(name);
         QStringList values;
         values.reserve(keys.size());
         for (qsizetype i = 0; i < keys.size(); ++i)

@@ -444,6 +444,12 @@ private Q_SLOTS:
         QCOMPARE(GetSectionNames(names, path()), int(listed.size()));
         QCOMPARE(names, listed);
         QCOMPARE(ReadAll(path()), bytes); // listing reads only
+        // A look through every section lists them alike, with the values of
+        // the sections the listed names reach.
+        QCOMPARE(GetAllSections(path()).names, listed);
+        const ProfileSections all = GetAllSections(path(), {"k"});
+        QCOMPARE(all.names, listed);
+        QCOMPARE(all.values.value(listed.indexOf(section)), QStringList{value});
         QCOMPARE(GetIniValue(path(), section, "k", "<none>"), value);
         QCOMPARE(GetIniSection(path(), section).value("k", "<none>"), value);
         QVERIFY(PutIniValue(path(), section, "k", "2"));
