@@ -5,29 +5,28 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
+
+namespace {
+// A base folder by the XDG base-directory rules: the variable when it holds
+// an absolute path, else the default under the home folder. A relative value
+// is invalid and ignored (Qt would take it against the current folder, and
+// names no state location before 6.7).
+QString XdgBase(const char* variable, QLatin1StringView underHome) {
+    const QString set = qEnvironmentVariable(variable);
+    return QDir::isAbsolutePath(set) ? set : QDir::homePath() + u'/' + underHome;
+}
+} // namespace
 
 QString PerUserDataPath() {
     // The same folder as AppDataLocation for the application "koropotto" with
     // no organisation, without depending on the application object's names.
-    // A relative XDG_DATA_HOME is invalid by the base-directory rules and is
-    // ignored; Qt would take it against the current folder.
-    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
-    const QString base = !xdg.isEmpty() && QDir::isRelativePath(xdg)
-                             ? QDir::homePath() + QStringLiteral("/.local/share")
-                             : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return base + QStringLiteral("/koropotto/Data");
+    return XdgBase("XDG_DATA_HOME", QLatin1StringView(".local/share")) +
+           QStringLiteral("/koropotto/Data");
 }
 
 QString PerUserStatePath() {
-    // Qt names no state location before 6.7; the base-directory rules: the
-    // variable when it holds an absolute path, else the default, a relative
-    // value being ignored.
-    const QString set = qEnvironmentVariable("XDG_STATE_HOME");
-    const QString base = !set.isEmpty() && QDir::isAbsolutePath(set)
-                             ? set
-                             : QDir::homePath() + QStringLiteral("/.local/state");
-    return QDir::cleanPath(base + QStringLiteral("/koropotto"));
+    return QDir::cleanPath(XdgBase("XDG_STATE_HOME", QLatin1StringView(".local/state")) +
+                           QStringLiteral("/koropotto"));
 }
 
 DataFolder ChooseDataFolder(const QString& programFolder, const QString& requested) {
