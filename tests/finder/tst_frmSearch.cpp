@@ -1,6 +1,6 @@
 #include "finder/SearchResults.h"
 #include "finder/frmSearch.h"
-#include "os/FileSystemCalls.h"
+#include "support/PassThroughCalls.h"
 #include "storage/DescriptionFile.h"
 #include "support/EditorFixture.h"
 
@@ -32,29 +32,9 @@ void Type(QWidget* w, const QString& text) {
 }
 
 // The system's calls, except that one file cannot be opened.
-class OneFileDenied final : public FileSystemCalls {
+class OneFileDenied final : public PassThroughCalls {
   public:
-    explicit OneFileDenied(QString name) : name_(std::move(name)) { SetFileSystemCalls(this); }
-    ~OneFileDenied() override { SetFileSystemCalls(nullptr); }
-    Entry inspect(const QString& p) override { return real().inspect(p); }
-    QString resolve(const QString& p, QString& why) override { return real().resolve(p, why); }
-    Handle createNew(const QString& p, QString& why) override { return real().createNew(p, why); }
-    qint64 write(Handle h, const char* d, qint64 n, QString& why) override {
-        return real().write(h, d, n, why);
-    }
-    bool setPermissions(Handle h, uint p, QString& why) override {
-        return real().setPermissions(h, p, why);
-    }
-    uint permissionsOf(Handle h) override { return real().permissionsOf(h); }
-    bool flush(Handle h, QString& why) override { return real().flush(h, why); }
-    bool close(Handle h, QString& why) override { return real().close(h, why); }
-    bool rename(const QString& f, const QString& t, QString& why) override {
-        return real().rename(f, t, why);
-    }
-    bool remove(const QString& p, QString& why) override { return real().remove(p, why); }
-    bool flushFolder(const QString& f, QString& why) override { return real().flushFolder(f, why); }
-    bool createFolder(const QString& p, QString& why) override { return real().createFolder(p, why); }
-    bool removeFolder(const QString& p, QString& why) override { return real().removeFolder(p, why); }
+    explicit OneFileDenied(QString name) : name_(std::move(name)) {}
     Handle openRegular(const QString& p, Kind& kind, QString& why) override {
         if (p.endsWith(u'/' + name_)) {
             kind = Kind::Regular;
@@ -63,11 +43,8 @@ class OneFileDenied final : public FileSystemCalls {
         }
         return real().openRegular(p, kind, why);
     }
-    qint64 sizeOf(Handle h) override { return real().sizeOf(h); }
-    qint64 read(Handle h, char* d, qint64 n, QString& why) override { return real().read(h, d, n, why); }
 
   private:
-    static FileSystemCalls& real() { return SystemFileSystemCalls(); }
     QString name_;
 };
 } // namespace
