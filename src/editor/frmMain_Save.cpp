@@ -48,7 +48,6 @@ void frmMain::cmdAdd_Click() {
     const QString file = RegistrationPath();
     // A title the file holds is replaced, as the sample's help says; the
     // history keeps the file as it was, so undo brings the old one back.
-    bool replaces = false;
     DescriptionSaveResult r;
     {
         // Held from the read kept for undo to the one after the save, so that
@@ -56,10 +55,9 @@ void frmMain::cmdAdd_Click() {
         // while a message waits for the seller.
         const FileLock held(file);
         const RegularFileRead before = ReadRegularFile(file);
-        replaces = GetIniSection(file, d.Title).found;
         r = held ? WriteDescription(file, d) : DescriptionSaveResult{held.result(), {}};
         if (r.ok())
-            RecordChange(replaces ? ChangeKind::Overwrite : ChangeKind::Register, d.Title,
+            RecordChange(r.replaced() ? ChangeKind::Overwrite : ChangeKind::Register, d.Title,
                          filRegFile->selectedName(), before);
     }
     if (!r.ok()) {
@@ -74,6 +72,6 @@ void frmMain::cmdAdd_Click() {
 
     if (filSelFile->selectedName() == filRegFile->selectedName())
         filSelFile_Click();
-    Notice(replaces ? u'「' + d.Title + QStringLiteral("」を上書きしました。")
+    Notice(r.replaced() ? u'「' + d.Title + QStringLiteral("」を上書きしました。")
                     : QStringLiteral("登録しました。"));
 }

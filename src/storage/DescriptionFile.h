@@ -22,5 +22,6 @@ struct DescriptionSaveResult {
     StoreResult store;
     QString failedKey;
     bool ok() const { return store.ok(); }
+    bool replaced() const { return store.replaced; } // the title was in the file already
 };
 DescriptionSaveResult WriteDescription(const QString& file, const Description& d);

@@ -201,6 +201,7 @@ StoreResult PutIniSections(const QString& file, const QList<IniSectionPairs>& se
     const FileText text(*bytes);
     const TextCodec codec = text.codec();
     QByteArray body = text.body();
+    bool replaced = false;
     StoreResult why;
     for (const auto& [section, pairs] : sections) {
         const auto s = EncodeField(codec, section, -1, why);
@@ -217,9 +218,13 @@ StoreResult PutIniSections(const QString& file, const QList<IniSectionPairs>& se
                 return why;
             encoded.append({*k, *v});
         }
-        body = IniDocument(body, codec).withValues(*s, encoded);
+        const IniDocument doc(body, codec);
+        replaced = replaced || doc.hasSection(*s);
+        body = doc.withValues(*s, encoded);
     }
-    return WriteFileAtomically(file, text.fileBytes(body));
+    StoreResult written = WriteFileAtomically(file, text.fileBytes(body));
+    written.replaced = written.ok() && replaced;
+    return written;
 }
 
 StoreResult DeleteSection(const QString& file, const QString& section) {

@@ -40,7 +40,8 @@ StoreResult PutIniValue(const QString& file, const QString& section, const QStri
 StoreResult PutIniValues(const QString& file, const QString& section,
                          const QList<IniPair>& pairs);
 // The same for several sections, in order, still in one read and one replace;
-// on failure pairIndex counts within the section that held the bad text.
+// on failure pairIndex counts within the section that held the bad text. The
+// result says whether any section was there already (replaced).
 using IniSectionPairs = QPair<QString, QList<IniPair>>; // section, its pairs
 StoreResult PutIniSections(const QString& file, const QList<IniSectionPairs>& sections);
 
