@@ -6,6 +6,7 @@
 #include "editor/frmMain.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
+#include "rules/FileNames.h"
 
 #include <QFileInfo>
 
@@ -14,12 +15,6 @@ namespace {
 const QStringList Hint = {
     QString(), QStringLiteral("　左クリック"), QStringLiteral("　　　画像選択"),
     QString(), QStringLiteral("　右クリック"), QStringLiteral("　　　クリア")};
-
-// The last part of a path, with either separator.
-QString FileNameOf(const QString& path) {
-    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return path.mid(cut + 1);
-}
 
 // Why a slot shows no picture (a drive not plugged in, say), broken where
 // the slot's width would break it anyway, but between words.

@@ -2,6 +2,11 @@
 
 #include "shared/TextProcs.h"
 
+QString FileNameOf(const QString& path) {
+    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.mid(cut + 1);
+}
+
 bool IsValidFileName(const QString& text) {
     static const QString forbidden = QStringLiteral("\\?:*/<>|\"");
     for (QChar c : text)

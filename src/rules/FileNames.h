@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+// The last part of a path, with either separator (a stored path may come
+// from Windows).
+QString FileNameOf(const QString& path);
+
 // False at the first of \ ? : * / < > | or the double quote; true otherwise,
 // the empty text included.
 bool IsValidFileName(const QString& text);

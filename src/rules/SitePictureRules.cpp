@@ -1,5 +1,7 @@
 #include "SitePictureRules.h"
 
+#include "rules/FileNames.h"
+
 #include <cmath>
 
 bool IsSiteReady(const PictureFacts& f) {
@@ -32,8 +34,7 @@ bool IsMetadataSegment(int marker, QByteArrayView payload) {
 }
 
 QString SiteCopyName(const QString& source, const std::function<bool(const QString&)>& taken) {
-    const qsizetype cut = std::max(source.lastIndexOf(u'/'), source.lastIndexOf(u'\\'));
-    QString base = source.mid(cut + 1);
+    QString base = FileNameOf(source);
     const qsizetype dot = base.lastIndexOf(u'.');
     if (dot >= 0)
         base.truncate(dot);
