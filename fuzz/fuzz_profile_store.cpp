@@ -88,14 +88,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(!reachable[i] || before[i].found);
     }
 
-    // One read of every section gives what reading each one gives.
+    // One read of every section lists the names as GetSectionNames does and
+    // gives what reading each one gives: checked for a name stored exactly
+    // so, in bytes that a read by that name reaches, and by no other name
+    // that decodes alike.
     const QStringList keys{QStringLiteral("内容01"), QStringLiteral(" K "), QStringLiteral("k")};
     const ProfileSections all = GetAllSections(path, keys);
     Check(all.state == ProfileSections::State::Read);
-    Check(all.names == names && all.values.size() == names.size());
-    for (qsizetype i = 0; i < names.size(); ++i)
-        for (qsizetype k = 0; k < keys.size() && reachable[i]; ++k)
-            Check(all.values[i][k] == before[i].value(keys[k]));
+    QStringList listed;
+    GetSectionNames(listed, path);
+    Check(all.names == listed && all.values.size() == listed.size());
+    for (qsizetype j = 0; j < listed.size(); ++j) {
+        const qsizetype i = names.indexOf(listed[j]);
+        if (i < 0 || !reachable[i] || names.count(listed[j]) != 1)
+            continue;
+        for (qsizetype k = 0; k < keys.size(); ++k)
+            Check(all.values[j][k] == before[i].value(keys[k]));
+    }
 
     QString section = QStringLiteral("新規 s");
     if (!names.isEmpty()) {

@@ -7,7 +7,7 @@
 #include "TextEncoding.h"
 
 #include <QFile>
-#include <QHash>
+#include <QSet>
 
 #include <optional>
 
@@ -105,21 +105,23 @@ std::optional<QByteArray> EncodedName(TextCodec codec, const QString& name) {
 // functions list them: without the blanks at their ends that matching
 // ignores, each such name once, in its first place. Asking for a listed name
 // still finds its section, since matching ignores the blanks too. Each entry
-// is the listed form and the index of the stored name that matching reaches:
-// the one written exactly so, else the first.
+// is the listed form and the index of the stored name that matching reaches
+// with it: the one written exactly so, else the first that matches loosely.
 QList<QPair<QString, qsizetype>> ListedNames(const QStringList& stored) {
     QList<QPair<QString, qsizetype>> listed;
-    QHash<QString, qsizetype> place; // listed form -> its entry in listed
-    for (qsizetype i = 0; i < stored.size(); ++i) {
-        const QString name = TrimmedName(stored[i]).toString();
-        if (name.isEmpty())
-            continue;
-        if (const auto at = place.constFind(name); at == place.constEnd()) {
-            place.insert(name, listed.size());
-            listed.append({name, i});
-        } else if (stored[i] == name && stored[listed[*at].second] != name) {
-            listed[*at].second = i;
+    QSet<QString> seen;
+    for (const QString& s : stored) {
+        const QString name = TrimmedName(s).toString();
+        if (!name.isEmpty() && !seen.contains(name)) {
+            seen.insert(name);
+            listed.append({name, -1});
         }
+    }
+    for (auto& [name, at] : listed) {
+        at = stored.indexOf(name);
+        for (qsizetype i = 0; at < 0; ++i)
+            if (SameNameLoosely(stored[i], name))
+                at = i;
     }
     return listed;
 }

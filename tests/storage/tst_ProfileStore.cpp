@@ -425,6 +425,9 @@ private Q_SLOTS:
         QTest::newRow("two alike, the first reached")
             << "[ B]\r\nk=1\r\n[B\t]\r\nk=3\r\n" << QStringList{"B"} << "B" << "1"
             << "[ B]\r\nk=2\r\n[B\t]\r\nk=3\r\n" << "[B\t]\r\nk=3\r\n";
+        QTest::newRow("another letter case first")
+            << "[b]\r\nk=0\r\n[ B]\r\nk=1\r\n" << QStringList{"b", "B"} << "B" << "0"
+            << "[b]\r\nk=2\r\n[ B]\r\nk=1\r\n" << "[ B]\r\nk=1\r\n";
         QTest::newRow("ideographic space stays") << "[　題　]\r\nk=1\r\n" << QStringList{"　題　"} << "　題　"
                                                  << "1" << "[　題　]\r\nk=2\r\n" << "";
         QTest::newRow("blanks only: not listed") << "[ \t]\r\nk=1\r\n[x]\r\nk=1\r\n" << QStringList{"x"} << "x"
