@@ -11,6 +11,7 @@
 #include "support/EditorFixture.h"
 #include "support/FileHelpers.h"
 #include "support/PassThroughCalls.h"
+#include "support/StderrLines.h"
 
 #include <QLockFile>
 #include <QSemaphore>
@@ -26,26 +27,6 @@ const QString DiscardAndExit =
     QStringLiteral("編集中の内容は登録されていません。破棄して終了しますか？");
 const QString Sample = QStringLiteral("サンプル.dat");
 const QString Hyoutan = QStringLiteral("◆ひょうたん");
-
-// What reaches stderr through Qt's messages while it lives.
-class StderrLines {
-public:
-    StderrLines() {
-        heard().clear();
-        previous_ = qInstallMessageHandler(&Hear);
-    }
-    ~StderrLines() { qInstallMessageHandler(previous_); }
-    static QStringList& heard() {
-        static QStringList lines;
-        return lines;
-    }
-
-private:
-    static void Hear(QtMsgType, const QMessageLogContext&, const QString& text) {
-        heard().append(text);
-    }
-    QtMessageHandler previous_;
-};
 
 // Every flush waits until the test lets it go on: a disk as slow as the test
 // wants.

@@ -5,6 +5,7 @@
 #include "storage/StateFolders.h"
 #include "support/FileHelpers.h"
 #include "support/PassThroughCalls.h"
+#include "support/StderrLines.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -18,26 +19,6 @@
 Q_DECLARE_METATYPE(Draft)
 
 namespace {
-
-// What reaches stderr through Qt's messages while it lives.
-class StderrLines {
-public:
-    StderrLines() {
-        heard().clear();
-        previous_ = qInstallMessageHandler(&Hear);
-    }
-    ~StderrLines() { qInstallMessageHandler(previous_); }
-    static QStringList& heard() {
-        static QStringList lines;
-        return lines;
-    }
-
-private:
-    static void Hear(QtMsgType, const QMessageLogContext&, const QString& text) {
-        heard().append(text);
-    }
-    QtMessageHandler previous_;
-};
 
 // A draft with something in every field.
 Draft Full() {
