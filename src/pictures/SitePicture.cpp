@@ -261,6 +261,16 @@ SitePicture PrepareSitePicture(const QString& source, const QString& folder, qin
         const RegularFileRead r = ReadRegularFile(path);
         return r.ok() && r.bytes == jpeg;
     };
+    // The copy at e.name goes into the list, as this machine found it.
+    const auto listed = [&](bool written) {
+        e.modified = QFileInfo(folder + u'/' + e.name).lastModified().toMSecsSinceEpoch();
+        index.put(e);
+        if (const StoreResult r = index.write(folder); !r)
+            return Failed(r.message);
+        SitePicture c = CopyAt(folder, e, written);
+        c.kind = s.kind;
+        return c;
+    };
     if (!MakeFolder(folder, why))
         return Failed(why);
     if (!own) {
@@ -268,13 +278,7 @@ SitePicture PrepareSitePicture(const QString& source, const QString& folder, qin
             SiteCopyName(source, [&](const QString& n) { return taken(n) && !sameCopy(n); });
         if (sameCopy(name)) {
             e.name = name;
-            e.modified = QFileInfo(folder + u'/' + name).lastModified().toMSecsSinceEpoch();
-            index.put(e);
-            if (const StoreResult r = index.write(folder); !r)
-                return Failed(r.message);
-            SitePicture c = CopyAt(folder, e, false);
-            c.kind = s.kind;
-            return c;
+            return listed(false);
         }
     }
     for (int attempt = 0;; ++attempt) {
@@ -290,11 +294,5 @@ SitePicture PrepareSitePicture(const QString& source, const QString& folder, qin
             return Failed(r.message);
         tried << e.name;
     }
-    e.modified = QFileInfo(folder + u'/' + e.name).lastModified().toMSecsSinceEpoch();
-    index.put(e);
-    if (const StoreResult r = index.write(folder); !r)
-        return Failed(r.message);
-    SitePicture c = CopyAt(folder, e, true);
-    c.kind = s.kind;
-    return c;
+    return listed(true);
 }
