@@ -106,7 +106,7 @@ private Q_SLOTS:
             QVERIFY(QFile::link(runtime, given));
         }
         if (kind == "theirs") {
-            if (!(::geteuid() == 0))
+            if (::geteuid() != 0)
                 MACHINE_CANNOT(
                     QStringLiteral("giving a folder to another user needs the superuser"));
             QVERIFY(::chown(QFile::encodeName(runtime).constData(), Nobody, Nobody) == 0);
@@ -145,10 +145,10 @@ private Q_SLOTS:
     // process, a socket, a link, a FIFO and an open folder. The seller's copy
     // starts, answers a second start, and leaves all of it as it was.
     void whatAnotherUserLeavesInTmpChangesNothing() {
-        if (!(::geteuid() == 0))
+        if (::geteuid() != 0)
             MACHINE_CANNOT(QStringLiteral("acting as another user needs the superuser (setpriv)"));
         const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-        if (!(!setpriv.isEmpty()))
+        if (setpriv.isEmpty())
             MACHINE_CANNOT(QStringLiteral("setpriv is not installed (util-linux)"));
         // The shared temporary folder, as /tmp is: everyone writes, sticky.
         const QString tmp = dir.filePath(QStringLiteral("tmp"));

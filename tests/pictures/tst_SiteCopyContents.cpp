@@ -109,11 +109,11 @@ class tst_SiteCopyContents : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(dir.isValid());
-        if (!(!Tool(QStringLiteral("exiftool")).isEmpty()))
+        if (Tool(QStringLiteral("exiftool")).isEmpty())
             MACHINE_CANNOT(QStringLiteral("exiftool is not installed (libimage-exiftool-perl)"));
-        if (!(!ImageMagick().isEmpty()))
+        if (ImageMagick().isEmpty())
             MACHINE_CANNOT(QStringLiteral("ImageMagick is not installed"));
-        if (!(!Tool(QStringLiteral("heif-enc")).isEmpty()))
+        if (Tool(QStringLiteral("heif-enc")).isEmpty())
             MACHINE_CANNOT(QStringLiteral("heif-enc is not installed (libheif-examples)"));
     }
     void init() {

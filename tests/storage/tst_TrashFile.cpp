@@ -195,7 +195,7 @@ private Q_SLOTS:
         paths.sort();
         QString why;
         const QStringList seen = TrashAsGioSees(share, &why);
-        if (!(why.isEmpty()))
+        if (!why.isEmpty())
             MACHINE_CANNOT(why);
         QCOMPARE(seen, paths);
         QCOMPARE(ReadAll(share + QStringLiteral("/Trash/files/冬の出品.2.dat")),
@@ -207,7 +207,7 @@ private Q_SLOTS:
     void anotherDiskHasATrashOfItsOwn() {
         const QString top = dir.filePath("usb");
         SmallTmpfs disk(top);
-        if (!(disk.mounted()))
+        if (!disk.mounted())
             MACHINE_CANNOT(disk.why());
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("share-usb")));
         QVERIFY(QDir().mkpath(top + QStringLiteral("/出品")));
@@ -233,9 +233,9 @@ private Q_SLOTS:
     }
     void whereNoTrashTakesItTheCheckSaysSo() {
         QFETCH(QString, kind);
-        if (!(::geteuid() == 0))
+        if (::geteuid() != 0)
             MACHINE_CANNOT(QStringLiteral("acting as another user needs the superuser"));
-        if (!(!QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()))
+        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
             MACHINE_CANNOT(QStringLiteral("setpriv is not installed (util-linux)"));
         QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
         const QString home = dir.filePath(QStringLiteral("nobody-") + kind);
@@ -247,7 +247,7 @@ private Q_SLOTS:
             // The disk's top belongs to the superuser (mode 0755); the
             // seller's folder on it is theirs.
             disk = std::make_unique<SmallTmpfs>(dir.filePath(QStringLiteral("shared-disk")));
-            if (!(disk->mounted()))
+            if (!disk->mounted())
                 MACHINE_CANNOT(disk->why());
             folder = dir.filePath(QStringLiteral("shared-disk/Data"));
         } else {
