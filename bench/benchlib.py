@@ -43,7 +43,9 @@ def display_range():
 
 class Xvfb:
     """An X server on a display drawn at random from display_range(), pinned
-    as the context says; five tries, as a drawn display may be taken."""
+    as the context says; five tries, as a drawn display may be taken. It
+    never resets when its last client leaves: a program started just then
+    could be dropped, or its start-up timed with the reset."""
 
     def __init__(self, ctx):
         first, last = display_range()
@@ -52,7 +54,7 @@ class Xvfb:
             read, write = os.pipe()
             self.proc = subprocess.Popen(
                 ctx.pin + ["Xvfb", ":" + wanted, "-displayfd", str(write), "-screen", "0",
-                           "1280x1024x24", "-nolisten", "tcp"],
+                           "1280x1024x24", "-noreset", "-nolisten", "tcp"],
                 pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             os.close(write)
             with os.fdopen(read) as f:

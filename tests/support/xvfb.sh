@@ -17,7 +17,9 @@ start_xvfb() {
   last=$((10#${BASH_REMATCH[2]}))
   for _ in 1 2 3 4 5; do
     number=$((first + (RANDOM * 32768 + RANDOM) % (last - first + 1)))
-    coproc XVFB { exec Xvfb ":$number" -displayfd 1 -ac -nolisten tcp -screen 0 "$1" 2>/dev/null; }
+    # -noreset: by default the server resets when its last client leaves and
+    # drops a client that connects meanwhile (two programs started at once).
+    coproc XVFB { exec Xvfb ":$number" -displayfd 1 -ac -noreset -nolisten tcp -screen 0 "$1" 2>/dev/null; }
     # The number comes back once the server takes connections; nothing comes
     # when the display is taken.
     if read -r -t 10 ready <&"${XVFB[0]}" && [ "$ready" = "$number" ] &&
