@@ -50,21 +50,36 @@ run_on() {
   export DISPLAY=$XVFB_DISPLAY
   HOME=$work openbox --sm-disable >/dev/null 2>&1 &
   wm=$!
-  # openbox takes the screen when it has set its supporting window.
-  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+  # openbox takes the screen when it has set its supporting window. The
+  # waits are long: a fresh clone's tests run beside its builds.
+  local until=$((SECONDS + 60))
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; do
+    ((SECONDS < until)) || fail "$screen: openbox did not take the screen in 60 s"
+    kill -0 "$wm" 2>/dev/null || fail "$screen: openbox ended"
+    sleep 0.1
+  done
   for i in $(seq "$starts"); do
     local data=$work/$screen-$i/Data wid="" frame="" settled=""
     mkdir -p "$(dirname "$data")"
     HOME=$work XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state QT_FONT_DPI=$dpi \
       QT_QPA_PLATFORM=xcb "$program" --data "$data" >"$work/out" 2>&1 &
     app=$!
-    for _ in $(seq 150); do
-      wid=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -1 || true)
+    # The main window by its title: the splash shows first.
+    until=$((SECONDS + 60))
+    while :; do
+      wid=$(xdotool search --onlyvisible --pid "$app" --name '^ころぽっと' 2>/dev/null | head -1 || true)
       [ -n "$wid" ] && frame=$(frame_of "$wid" 2>/dev/null || true)
       [ -n "$frame" ] && break
+      kill -0 "$app" 2>/dev/null || { cat "$work/out"; fail "$screen: the program ended"; }
+      if ((SECONDS >= until)); then
+        cat "$work/out"
+        for w in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
+          echo "shown: $w $(xprop -id "$w" WM_NAME _NET_FRAME_EXTENTS 2>&1 | tr '\n' ' ')"
+        done
+        fail "$screen: no framed main window after 60 s"
+      fi
       sleep 0.1
     done
-    [ -n "$frame" ] || { cat "$work/out"; fail "$screen: no framed window after 15 s"; }
     # Until the window stands still: it may place itself once more.
     for _ in $(seq 30); do
       sleep 0.2
