@@ -3,12 +3,11 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-
 // How a second start reaches the copy already running on its data folder: a
-// local socket beside the instance lock (InstancePath), that only this user
+// Unix socket beside the instance lock (InstancePath), that only this user
 // can open. The running copy listens; a second start asks it to come forward
-// and waits for its answer.
+// and waits for its answer. Plain sockets: Qt's local sockets would load Qt
+// Network, with its Kerberos and proxy libraries, into every start.
 class InstanceChannel : public QObject {
     Q_OBJECT
 public:
@@ -29,8 +28,9 @@ Q_SIGNALS:
 
 private:
     void answer();
-    QLocalServer* server_;
+    void hear(int connection);
     QString path_;
+    int fd_ = -1; // listening
 };
 
 // Asks the copy running on dataPath to come forward: true once it has

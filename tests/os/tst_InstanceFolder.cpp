@@ -15,7 +15,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -45,6 +48,41 @@ QStringList Inventory(const QString& folder) {
     all.sort();
     return all;
 }
+
+// A client of the channel's socket, as any program of this user could be.
+class RawClient {
+public:
+    explicit RawClient(const QString& path)
+        : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        connected_ =
+            ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawClient() { ::close(fd_); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+    bool connected() const { return connected_; }
+    void send(const QByteArray& bytes) {
+        ::send(fd_, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL);
+    }
+    // True once the channel has closed its end; what it said is kept.
+    bool closedByPeer() {
+        char buffer[64];
+        const ssize_t got = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got > 0)
+            heard_.append(buffer, got);
+        return got == 0;
+    }
+    QByteArray heard() const { return heard_; }
+
+private:
+    int fd_;
+    bool connected_ = false;
+    QByteArray heard_;
+};
 
 } // namespace
 
@@ -138,6 +176,36 @@ private Q_SLOTS:
         QVERIFY(lock);
         QVERIFY(!lock->held());
         QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // The socket only this user may open, replacing what a dead copy left;
+    // anything but the one request is closed unanswered, and the request is
+    // answered still.
+    void theChannelAnswersItsRequestOnly() {
+        const QString data = dir.filePath(QStringLiteral("Data"));
+        const QString socketPath = InstancePath(data) + QStringLiteral(".socket");
+        QVERIFY(QDir().mkpath(QFileInfo(socketPath).path()));
+        WriteAll(socketPath, "left by a copy that died");
+        InstanceChannel channel(data);
+        QVERIFY(channel.listening());
+        const struct stat st = LinkStat(socketPath);
+        QVERIFY(S_ISSOCK(st.st_mode));
+        QCOMPARE(st.st_mode & 0777, mode_t(0700));
+        int asked = 0;
+        connect(&channel, &InstanceChannel::comeForward, this, [&] { ++asked; });
+
+        for (const QByteArray& said :
+             {QByteArray("hello\n"), QByteArray(100, 'x'), QByteArray("come-forward")}) {
+            RawClient client(socketPath);
+            QVERIFY(client.connected());
+            client.send(said);
+            if (!said.endsWith("forward"))
+                QTRY_VERIFY_WITH_TIMEOUT(client.closedByPeer(), 5000);
+            QCOMPARE(client.heard(), QByteArray());
+        }
+        QCOMPARE(asked, 0);
+        QVERIFY(AskRunningCopyToComeForward(data, 5000));
+        QCOMPARE(asked, 1);
     }
 
     // Another local user fills the shared temporary folder with every name
