@@ -46,10 +46,12 @@ add_test(NAME ime_fcitx5
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/editor/ime_fcitx5.sh $<TARGET_FILE:koropotto>)
 set_tests_properties(ime_fcitx5 PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
                      ENVIRONMENT "KOROPOTTO_HOMEPAGE=${KOROPOTTO_HOMEPAGE}")
-# The window placed by a window manager, title bar on the screen.
+# The window placed by a window manager, title bar on the screen. Alone: on
+# a machine busy with the other tests, openbox was seen not to map the first
+# window for a minute.
 add_test(NAME placed_under_openbox
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/editor/placed_under_openbox.sh $<TARGET_FILE:koropotto>)
-set_tests_properties(placed_under_openbox PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+set_tests_properties(placed_under_openbox PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
 koropotto_test(tst_Desktop SOURCES editor/tst_Desktop.cpp LIBS ${UI_LIBS})
 add_test(NAME tst_Desktop_NotoOnly COMMAND tst_Desktop)
 add_test(NAME tst_Desktop_2x COMMAND tst_Desktop)

@@ -42,6 +42,23 @@ frame_of() {
   echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
 
+# What the X server and the program are doing, when the window never shows.
+what_shows() {
+  {
+    for w in $(xdotool search --pid "$app" 2>/dev/null); do
+      echo "window $w: $(xprop -id "$w" WM_NAME WM_STATE _NET_FRAME_EXTENTS 2>&1 | tr '\n' ' ')"
+    done
+    echo "openbox: $(kill -0 "$wm" 2>/dev/null && echo running || echo gone)"
+    echo "root: $(xprop -root _NET_SUPPORTING_WM_CHECK _NET_CLIENT_LIST 2>&1 | tr '\n' ' ')"
+    for t in /proc/"$app"/task/*; do
+      echo "thread $(cat "$t/comm"): state $(cut -d' ' -f3 "$t/stat"), waiting in $(cat "$t/wchan")"
+    done
+    if command -v gdb >/dev/null; then
+      gdb -p "$app" -batch -ex "thread apply all bt 12" 2>/dev/null | grep -E "^#|^Thread"
+    fi
+  } || true
+}
+
 run_on() {
   local screen=$1 dpi=$2 sw sh
   sw=${screen%x*}
@@ -73,9 +90,7 @@ run_on() {
       kill -0 "$app" 2>/dev/null || { cat "$work/out"; fail "$screen: the program ended"; }
       if ((SECONDS >= until)); then
         cat "$work/out"
-        for w in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
-          echo "shown: $w $(xprop -id "$w" WM_NAME _NET_FRAME_EXTENTS 2>&1 | tr '\n' ' ')"
-        done
+        what_shows
         fail "$screen: no framed main window after 60 s"
       fi
       sleep 0.1
