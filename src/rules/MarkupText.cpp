@@ -1,5 +1,6 @@
 #include "MarkupText.h"
 
+#include "MarkupNames.h"
 #include "MarkupTokens.h"
 #include "MarkupTree.h"
 
@@ -7,12 +8,7 @@
 
 namespace {
 
-using Names = std::initializer_list<const char16_t*>;
-
-bool In(QStringView name, Names names) {
-    return std::any_of(names.begin(), names.end(),
-                       [&](const char16_t* n) { return name == QStringView(n); });
-}
+using Names = MarkupNames;
 
 // Elements laid out as blocks by a browser's own style sheet: each starts
 // and ends a line.
@@ -69,7 +65,7 @@ private:
                 continue;
             if (node(child).name == u"tr")
                 rows.append(child);
-            else if (In(node(child).name, {u"tbody", u"thead", u"tfoot"}))
+            else if (IsOneOf(node(child).name, {u"tbody", u"thead", u"tfoot"}))
                 rowsOf(child, rows);
         }
     }
@@ -89,7 +85,7 @@ private:
         const MarkupNode& n = node(i);
         if (n.display == MarkupNode::Display::Block)
             return true;
-        return n.display == MarkupNode::Display::Default && In(n.name, BlockElements);
+        return n.display == MarkupNode::Display::Default && IsOneOf(n.name, BlockElements);
     }
 
     void collect(int i, bool visible) {

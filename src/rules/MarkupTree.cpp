@@ -1,15 +1,12 @@
 #include "MarkupTree.h"
 
+#include "MarkupNames.h"
+
 #include <algorithm>
 
 namespace {
 
-using Names = std::initializer_list<const char16_t*>;
-
-bool In(QStringView name, Names names) {
-    return std::any_of(names.begin(), names.end(),
-                       [&](const char16_t* n) { return name == QStringView(n); });
-}
+using Names = MarkupNames;
 
 // Elements with no content and no end tag.
 constexpr Names Void = {u"area",  u"base",  u"basefont", u"bgsound", u"br",    u"col",    u"embed",
@@ -138,10 +135,11 @@ void ApplyStyle(QStringView style, MarkupNode& node) {
         if (property == u"display") {
             if (first == u"none")
                 node.display = MarkupNode::Display::None;
-            else if (In(first, {u"block", u"flex", u"grid", u"list-item", u"table", u"flow-root"}))
+            else if (IsOneOf(first,
+                             {u"block", u"flex", u"grid", u"list-item", u"table", u"flow-root"}))
                 node.display = MarkupNode::Display::Block;
-            else if (In(first, {u"inline", u"inline-block", u"inline-flex", u"inline-grid",
-                                u"inline-table", u"contents"}))
+            else if (IsOneOf(first, {u"inline", u"inline-block", u"inline-flex", u"inline-grid",
+                                     u"inline-table", u"contents"}))
                 node.display = MarkupNode::Display::Inline;
         } else if (property == u"visibility") {
             if (first == u"hidden" || first == u"collapse")
@@ -156,12 +154,12 @@ MarkupNode ElementFor(const MarkupToken& tag) {
     MarkupNode node;
     node.name = tag.text == u"image" ? QStringLiteral("img") : tag.text;
     node.open = tag.hasAttribute(u"open");
-    if (In(node.name, HiddenByDefault) || tag.hasAttribute(u"hidden") ||
+    if (IsOneOf(node.name, HiddenByDefault) || tag.hasAttribute(u"hidden") ||
         (node.name == u"dialog" && !node.open))
         node.display = MarkupNode::Display::None;
     if (tag.hasAttribute(u"style"))
         ApplyStyle(tag.attribute(u"style"), node);
-    if (In(node.name, ContentNeverShown))
+    if (IsOneOf(node.name, ContentNeverShown))
         node.display = MarkupNode::Display::None;
     return node;
 }
@@ -182,7 +180,7 @@ public:
                 const auto isTableTag = [&](qsizetype j) {
                     return j >= 0 && j < tokens.size() &&
                            tokens[j].kind != MarkupToken::Kind::Text &&
-                           In(tokens[j].text, TableTags);
+                           IsOneOf(tokens[j].text, TableTags);
                 };
                 QString text = t.text;
                 DropLayoutBreaks(text, isTableTag(i - 1), isTableTag(i + 1));
@@ -210,7 +208,7 @@ private:
                 return Mode::Caption;
             if (n == u"tr")
                 return Mode::Row;
-            if (In(n, Sections))
+            if (IsOneOf(n, Sections))
                 return Mode::TableBody;
             if (n == u"table")
                 return Mode::Table;
@@ -225,7 +223,7 @@ private:
             const QStringView n = nameAt(level);
             if (n == name)
                 return true;
-            if (In(n, ends) || In(n, moreEnds))
+            if (IsOneOf(n, ends) || IsOneOf(n, moreEnds))
                 return false;
         }
         return false;
@@ -246,7 +244,7 @@ private:
     // Closes the open elements down to and with the nearest one of that name.
     void popThrough(Names names) {
         while (stack_.size() > 1) {
-            const bool last = In(current(), names);
+            const bool last = IsOneOf(current(), names);
             pop();
             if (last)
                 return;
@@ -261,13 +259,13 @@ private:
         }
     }
     void impliedEnds(QStringView except = {}) {
-        while (stack_.size() > 1 && In(current(), ImpliedEnds) && current() != except)
+        while (stack_.size() > 1 && IsOneOf(current(), ImpliedEnds) && current() != except)
             pop();
     }
     // Back to the table, section or row itself: what a browser closes before
     // it adds a section, a row or a cell.
     void clearBackTo(Names context) {
-        while (stack_.size() > 1 && !In(current(), context) && current() != u"template")
+        while (stack_.size() > 1 && !IsOneOf(current(), context) && current() != u"template")
             pop();
     }
     void closeP() {
@@ -283,8 +281,8 @@ private:
         const int index = int(tree_.nodes.size());
         int parent = stack_.last();
         qsizetype at = -1;
-        if (In(current(), TableStructure) &&
-            !In(node.name, {u"caption", u"tbody", u"thead", u"tfoot", u"tr", u"td", u"th"})) {
+        if (IsOneOf(current(), TableStructure) &&
+            !IsOneOf(node.name, {u"caption", u"tbody", u"thead", u"tfoot", u"tr", u"td", u"th"})) {
             for (qsizetype level = stack_.size() - 1; level > 0; --level) {
                 if (nameAt(level) != u"table")
                     continue;
@@ -306,7 +304,7 @@ private:
     }
     void insertElement(const MarkupToken& tag) {
         MarkupNode node = ElementFor(tag);
-        const bool push = !In(node.name, Void);
+        const bool push = !IsOneOf(node.name, Void);
         insert(std::move(node), push);
     }
     void insertElement(const char16_t* name) {
@@ -320,7 +318,7 @@ private:
         if (text.isEmpty())
             return;
         // Blanks between the tags of a table make nothing in a browser.
-        if (In(current(), TableStructure) && AllBlank(text))
+        if (IsOneOf(current(), TableStructure) && AllBlank(text))
             return;
         MarkupNode node;
         node.text = std::move(text);
@@ -337,8 +335,8 @@ private:
         case Mode::Row:
             return startInTable(t);
         case Mode::Cell:
-            if (In(n, {u"caption", u"col", u"colgroup", u"tbody", u"td", u"tfoot", u"th", u"thead",
-                       u"tr"})) {
+            if (IsOneOf(n, {u"caption", u"col", u"colgroup", u"tbody", u"td", u"tfoot", u"th",
+                            u"thead", u"tr"})) {
                 if (!inTableScope(u"td") && !inTableScope(u"th"))
                     return true;
                 impliedEnds();
@@ -347,8 +345,8 @@ private:
             }
             break;
         case Mode::Caption:
-            if (In(n, {u"caption", u"col", u"colgroup", u"tbody", u"td", u"tfoot", u"th", u"thead",
-                       u"tr"})) {
+            if (IsOneOf(n, {u"caption", u"col", u"colgroup", u"tbody", u"td", u"tfoot", u"th",
+                            u"thead", u"tr"})) {
                 if (!inTableScope(u"caption"))
                     return true;
                 popThrough(u"caption");
@@ -365,7 +363,7 @@ private:
     bool startInTable(const MarkupToken& t) {
         const QStringView n = t.text;
         const Mode m = mode();
-        if (n == u"caption" || n == u"colgroup" || n == u"col" || In(n, Sections)) {
+        if (n == u"caption" || n == u"colgroup" || n == u"col" || IsOneOf(n, Sections)) {
             if (m == Mode::Row) {
                 popRow();
                 return false;
@@ -376,7 +374,7 @@ private:
                 return false;
             }
             clearBackTo({u"table"});
-            if (n == u"caption" || In(n, Sections))
+            if (n == u"caption" || IsOneOf(n, Sections))
                 insertElement(t);
             return true; // columns show nothing
         }
@@ -439,12 +437,12 @@ private:
 
     void startInBody(const MarkupToken& t) {
         const QStringView n = t.text;
-        if (In(n, {u"html", u"body", u"head", u"frameset", u"caption", u"col", u"colgroup",
-                   u"tbody", u"td", u"tfoot", u"th", u"thead", u"tr"}))
+        if (IsOneOf(n, {u"html", u"body", u"head", u"frameset", u"caption", u"col", u"colgroup",
+                        u"tbody", u"td", u"tfoot", u"th", u"thead", u"tr"}))
             return; // as a browser ignores them inside a page's body
-        if (In(n, ClosesP))
+        if (IsOneOf(n, ClosesP))
             closeP();
-        if (In(n, Headings) && In(current(), Headings)) {
+        if (IsOneOf(n, Headings) && IsOneOf(current(), Headings)) {
             pop();
         } else if (n == u"li") {
             closeListItem({u"li"});
@@ -473,12 +471,12 @@ private:
     void closeListItem(Names names) {
         for (qsizetype level = stack_.size() - 1; level > 0; --level) {
             const QStringView n = nameAt(level);
-            if (In(n, names)) {
+            if (IsOneOf(n, names)) {
                 impliedEnds(n);
                 popThrough(n.toString());
                 break;
             }
-            if (In(n, Special) && !In(n, {u"address", u"div", u"p"}))
+            if (IsOneOf(n, Special) && !IsOneOf(n, {u"address", u"div", u"p"}))
                 break;
         }
     }
@@ -492,7 +490,7 @@ private:
                     popThrough(u"table");
                 return true;
             }
-            if (In(n, Sections)) {
+            if (IsOneOf(n, Sections)) {
                 if (!inTableScope(n))
                     return true;
                 if (m == Mode::Row) {
@@ -510,7 +508,7 @@ private:
                     popRow();
                 return true;
             }
-            if (In(n, {u"body", u"caption", u"col", u"colgroup", u"html", u"td", u"th"}))
+            if (IsOneOf(n, {u"body", u"caption", u"col", u"colgroup", u"html", u"td", u"th"}))
                 return true;
         } else if (m == Mode::Cell) {
             if (n == u"td" || n == u"th") {
@@ -520,9 +518,9 @@ private:
                 }
                 return true;
             }
-            if (In(n, {u"body", u"caption", u"col", u"colgroup", u"html"}))
+            if (IsOneOf(n, {u"body", u"caption", u"col", u"colgroup", u"html"}))
                 return true;
-            if (In(n, {u"table", u"tbody", u"tfoot", u"thead", u"tr"})) {
+            if (IsOneOf(n, {u"table", u"tbody", u"tfoot", u"thead", u"tr"})) {
                 if (!inTableScope(n))
                     return true;
                 impliedEnds();
@@ -536,8 +534,8 @@ private:
                 popThrough(u"caption");
                 return n == u"caption";
             }
-            if (In(n, {u"body", u"col", u"colgroup", u"html", u"tbody", u"td", u"tfoot", u"th",
-                       u"thead", u"tr"}))
+            if (IsOneOf(n, {u"body", u"col", u"colgroup", u"html", u"tbody", u"td", u"tfoot", u"th",
+                            u"thead", u"tr"}))
                 return true;
         }
         endInBody(t);
@@ -579,7 +577,7 @@ private:
             }
             return;
         }
-        if (In(n, Headings)) {
+        if (IsOneOf(n, Headings)) {
             if (std::any_of(Headings.begin(), Headings.end(),
                             [&](const char16_t* h) { return inScope(QStringView(h)); })) {
                 impliedEnds();
@@ -587,11 +585,11 @@ private:
             }
             return;
         }
-        if (In(n, Formatting)) {
+        if (IsOneOf(n, Formatting)) {
             endFormatting(n);
             return;
         }
-        if (In(n, BlockEnds)) {
+        if (IsOneOf(n, BlockEnds)) {
             if (inScope(n)) {
                 impliedEnds();
                 popThrough(n.toString());
@@ -605,7 +603,7 @@ private:
                 popThrough(n.toString());
                 return;
             }
-            if (In(open, Special))
+            if (IsOneOf(open, Special))
                 return;
         }
     }
@@ -621,7 +619,7 @@ private:
         int parent = kept.last();
         for (qsizetype above = level + 1; above < stack_.size(); ++above) {
             const int block = stack_[above];
-            if (!In(nameAt(above), Special))
+            if (!IsOneOf(nameAt(above), Special))
                 continue;
             MarkupNode& moved = tree_.nodes[block];
             if (moved.parent != parent) {
