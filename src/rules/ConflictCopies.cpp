@@ -43,6 +43,10 @@ const QList<Mark>& Marks() {
 
 // NAME of NAME+mark, when `base` ends in one of the marks with a real date.
 std::optional<ConflictCopyName> StripOne(const QString& base, const QString& extension) {
+    // Every mark holds one of these: most names need no pattern, nor the
+    // patterns compiled (a start lists every file).
+    if (!base.contains(u"conflict") && !base.contains(u"競合コピー"))
+        return std::nullopt;
     for (const Mark& m : Marks()) {
         const QRegularExpressionMatch found = m.pattern.match(base);
         if (!found.hasMatch())
