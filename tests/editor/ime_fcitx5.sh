@@ -22,8 +22,12 @@ work=$(mktemp -d)
 . "$here/../support/xvfb.sh"
 trap 'stop_xvfb; rm -rf "$work"' EXIT
 chmod 755 "$work"
-# The program where the ordinary user can run it; the driver beside it.
+# The program where the ordinary user can run it, the driver and the reader
+# it imports beside it: the clone may sit in a folder only its owner reads.
 cp "$program" "$work/koropotto"
+mkdir -p "$work/driver/editor" "$work/driver/accessibility"
+cp "$here/ime_fcitx5.py" "$work/driver/editor/"
+cp "$here/../accessibility/atspi_reader.py" "$work/driver/accessibility/"
 home=$work/home
 runtime=$work/runtime
 mkdir -p "$home" "$runtime"
@@ -37,4 +41,4 @@ fi
 start_xvfb 1280x1024x24
 "${as_user[@]}" env -i HOME="$home" XDG_RUNTIME_DIR="$runtime" DISPLAY="$XVFB_DISPLAY" \
   PATH=/usr/bin:/bin LANG=C.UTF-8 KOROPOTTO_HOMEPAGE="${KOROPOTTO_HOMEPAGE:-}" \
-  dbus-run-session -- /usr/bin/python3 "$here/ime_fcitx5.py" "$work/koropotto"
+  dbus-run-session -- /usr/bin/python3 "$work/driver/editor/ime_fcitx5.py" "$work/koropotto"
